@@ -1,0 +1,78 @@
+// The camera and the drawing of meshes and decal pools. Meshes are drawn
+// from world-space copies of their vertices; the world transform is never
+// used.
+#include <algorithm>
+
+#include "engine/Math.h"
+#include "engine/Zi3v.h"
+#include "scene/Zi3vEffectObject.h"
+#include "scene/Zi3vObject.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float FIELD_OF_VIEW = 1.570795f;
+
+}  // namespace
+
+void Zi3v::SetProjection(float nearPlane, float farPlane) {
+    Matrix projection;
+    IdentityMatrix(projection);
+    ProjectionMatrix(projection, nearPlane, farPlane, FIELD_OF_VIEW);
+    Required(Device).SetTransform(TRANSFORM_PROJECTION, projection);
+}
+
+void Zi3v::SetCamera(const Vector3& eye, const Vector3& target) {
+    Matrix view;
+    IdentityMatrix(view);
+    const Vector3 up = MakeVector(0.0f, 1.0f, 0.0f);
+    ViewMatrix(view, eye, target, up, 0.0f);
+    Required(Device).SetTransform(TRANSFORM_VIEW, view);
+}
+
+void Zi3v::RenderObject(const Zi3vObject& object) {
+    platform::Device& device = Required(Device);
+    object.CopyRenderVertexWorld(worldVertices);
+    // State is compared by index and value only; every call sets all three
+    // for its first entry so no draw depends on what an earlier one left.
+    int16_t lastTexture = 0;
+    int16_t lastMaterial = 0;
+    int32_t lastCull = 0;
+    for (int16_t entry = 0; entry < object.VertexTOCCount; ++entry) {
+        const int16_t texture = object.GetTOCTex(entry);
+        if (entry == 0 || texture != lastTexture) {
+            device.SetTexture(0, object.GetTexture(texture));
+            lastTexture = texture;
+        }
+        const int16_t material = object.GetTOCMat(entry);
+        if (entry == 0 || material != lastMaterial) {
+            device.SetMaterial(object.GetMaterial(material));
+            lastMaterial = material;
+        }
+        const int32_t cull = object.GetTOCCull(entry);
+        if (entry == 0 || cull != lastCull) {
+            device.SetRenderState(RENDERSTATE_CULLMODE, static_cast<uint32_t>(cull));
+            lastCull = cull;
+        }
+        const int32_t start = object.GetTOCStart(entry);
+        const int32_t count = object.GetTOCEnd(entry) - start + 1;
+        if (start < 0 || count <= 0 || start + count > static_cast<int32_t>(worldVertices.size())) {
+            continue;
+        }
+        device.DrawPrimitive(PRIMITIVE_TRIANGLELIST, VERTEX_FORMAT_POSITION_NORMAL_TEX1,
+                             worldVertices.data() + start, count);
+    }
+}
+
+void Zi3v::RenderEffectObject(const Zi3vEffectObject& effect) {
+    platform::Device& device = Required(Device);
+    device.SetTexture(0, effect.EffectTex);
+    device.SetMaterial(effect.MaterialGet());
+    device.SetRenderState(RENDERSTATE_CULLMODE, CULL_NONE);
+    const std::vector<Vertex>& pool = effect.EffectVertices();
+    const int32_t count = std::min<int32_t>(effect.EffectVcnt, static_cast<int32_t>(pool.size()));
+    if (count > 0) {
+        device.DrawPrimitive(PRIMITIVE_TRIANGLELIST, VERTEX_FORMAT_POSITION_NORMAL_TEX1, pool.data(), count);
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+// In-memory platform for tests. It records what is drawn, cleared, flipped,
+// lit and played, lets a test script keyboard, mouse, clock and random
+// numbers read by read, and can make any call fail.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace testplatform {
+
+struct TextCall {
+    std::string surface;
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string text;
+    uint32_t color = 0;
+};
+
+struct LineCall {
+    std::string surface;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint32_t color = 0;
+};
+
+struct DrawCall {
+    std::string texture;  // surface name of the texture set at the time, "" for none
+    MaterialRecord material;
+    uint32_t cull = 0;
+    std::vector<Vertex> vertices;
+};
+
+struct MessageBoxCall {
+    std::string text;
+    platform::MessageIcon icon = platform::MessageIcon::Error;
+    std::string title;
+};
+
+struct SoundState {
+    bool playing = false;
+    // Rewinds seen; the fake has no real play position.
+    int rewinds = 0;
+    int starts = 0;
+};
+
+struct LightSlot {
+    LightRecord light;
+    bool enabled = false;
+};
+
+// Everything the fake services share: the call log, the failure plan and
+// the scripted inputs.
+struct TestWorld {
+    // Every call as "Object.Method" in order, with a few arguments where they
+    // matter, e.g. "Device.SetTexture(Textures/a.bmp)".
+    std::vector<std::string> calls;
+    std::vector<TextCall> texts;
+    std::vector<LineCall> lines;
+    std::vector<DrawCall> draws;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::map<int32_t, LightSlot> lights;
+    std::string currentTexture;
+    MaterialRecord currentMaterial;
+    uint32_t currentCull = 0;
+    // Keyed by the wave file's name, e.g. "Shoot.wav".
+    std::map<std::string, SoundState> sounds;
+    bool cursorVisible = true;
+    int flips = 0;
+
+    // Call name ("Surface.DrawText") -> how many more calls fail; -1 always.
+    std::map<std::string, int> failures;
+
+    // Configuration of the fake hardware.
+    std::vector<std::string> devices = {platform::GUID_RGB_DEVICE};
+    std::vector<platform::DisplayMode> modes = {{640, 480, 16, 0}, {800, 600, 16, 0}};
+    std::vector<platform::PixelFormat> zFormats = {{platform::PIXEL_FORMAT_ZBUFFER, 16, 0}};
+    int32_t mouseCount = 1;
+    int32_t keyboardCount = 1;
+
+    // Scripted input: each read takes the front of its queue, or repeats the
+    // held state when the queue is empty.
+    std::deque<platform::KeyboardState> keyboardReads;
+    platform::KeyboardState heldKeys = {};
+    std::deque<platform::MouseState> mouseReads;
+    std::deque<float> clockReads;
+    float clockNow = 0.0f;
+    float clockStep = 0.0f;
+    std::deque<float> randomValues;
+
+    // Called from every ProcessEvents, so a test can act between frames.
+    std::function<void()> onProcessEvents;
+    // What the program asked to run when the desktop closes its window.
+    std::function<void()> quitHandler;
+
+    // Throws PlatformError when the named call is planned to fail; logs it.
+    void Enter(const std::string& name, const std::string& detail = "");
+    int CountCalls(const std::string& prefix) const;
+};
+
+platform::KeyboardState Keys(std::initializer_list<int> down);
+
+class TestPlatform : public platform::Platform {
+public:
+    explicit TestPlatform(std::string programDirectory = ".");
+
+    std::shared_ptr<platform::Display> CreateDisplay() override;
+    std::shared_ptr<platform::Input> CreateInput() override;
+    std::shared_ptr<platform::Sound> CreateSound() override;
+    platform::WindowSystem& Windows() override;
+    platform::Clock& GameClock() override;
+    platform::RandomSource& Random() override;
+    std::string ProgramDirectory() const override { return programDirectory; }
+
+    TestWorld world;
+
+private:
+    std::string programDirectory;
+    std::unique_ptr<platform::WindowSystem> windows;
+    std::unique_ptr<platform::Clock> clock;
+    std::unique_ptr<platform::RandomSource> random;
+};
+
+}  // namespace testplatform

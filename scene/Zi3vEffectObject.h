@@ -1,0 +1,44 @@
+#pragma once
+// A fixed pool of loose triangles in world coordinates sharing one texture
+// and one material: the decals. Decals are appended as copies of a template
+// mesh or as flat squares; nothing ever grows or moves the pool.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+#include "engine/platform/Platform.h"
+
+class Zi3v;
+
+class Zi3vEffectObject {
+public:
+    explicit Zi3vEffectObject(Zi3v& engine);
+
+    void Initsialize(int32_t MaxVertex);
+    void EffectFileLoad(const std::string& FileName);
+    void EffectFileCentral(bool CenX, bool CenY, bool CenZ);
+    void TextureSet(const std::string& TexturePath);
+    void MaterialSet(const std::string& MaterialPath, int16_t MatIndex);
+    MaterialRecord MaterialGet() const;
+    std::vector<Vertex> GetEffectVertex() const;
+    // The pool itself, for drawing without a copy.
+    const std::vector<Vertex>& EffectVertices() const { return pool; }
+    void EffectFileAdd(const Vector3& MP);
+    void EffectFloorAdd(const Vector3& MP, float r);
+    void EffectVertexAdd(const Vertex& EffectVertex);
+    void EffectVertexSet(int32_t Index, const Vertex& EffectVertex);
+    void EffectVertexDelete(int32_t Index);
+
+    int32_t EffectVcnt = 0;
+    int32_t EffectVmax = 0;
+    int16_t FileVcnt = 0;
+    std::shared_ptr<platform::Surface> EffectTex;
+
+private:
+    Zi3v& engine;
+    std::vector<Vertex> pool;
+    std::vector<Vertex> templateVertices;
+    MaterialRecord material;
+};

@@ -1,0 +1,13 @@
+# Shared by ./play and ./check: the packages the game needs to build and run.
+BUILD_PACKAGES=(
+    build-essential cmake pkg-config
+    libgtest-dev libbenchmark-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libfltk1.3-dev libfontconfig-dev
+    fonts-liberation2
+)
+# What the test suite needs on top: a virtual X display with a window
+# manager, synthetic input, screenshots, and clang for the fuzzers.
+TEST_PACKAGES=(
+    xvfb xauth openbox xdotool x11-utils x11-apps
+    clang libclang-rt-14-dev
+)
