@@ -37,6 +37,10 @@ public:
     std::shared_ptr<platform::Surface> EffectTex;
 
 private:
+    // Slots free after the used ones; none while EffectVcnt, which the game
+    // also writes, stands outside the pool.
+    int32_t FreeSlots() const;
+
     Zi3v& engine;
     std::vector<Vertex> pool;
     std::vector<Vertex> templateVertices;

@@ -62,6 +62,17 @@ public:
     std::string MaterialFile;
 
 private:
+    // Renderer tests need tables of contents that no sorted load produces.
+    friend class Zi3vObjectTestAccess;
+
+    // The steps of CreateFromFile after the faces; each throws on failure.
+    void LoadFaces(const std::string& FileName);
+    void LoadLights(bool LightEnable);
+    void LoadTextures();
+    void LoadMaterials();
+    // Drawing looks up every run's texture and material by index.
+    bool TocFitsLists() const;
+
     Zi3v& engine;
     std::vector<Vertex> vertices;
     std::vector<TocEntry> toc;

@@ -1,0 +1,84 @@
+// Squares around points and the per-axis movement check. Each axis of a
+// step is judged on its own, which lets movers slide along walls.
+#include "game/Collision.h"
+
+#include <algorithm>
+
+namespace {
+
+// Blocks the axes whose one-axis trial position lies in the square.
+void BlockTrials(MovementFlags& flags, const Vector3& xTrial, const Vector3& zTrial, const Vector3& centre,
+                 float radius) {
+    if (InSquare(xTrial, centre, radius)) {
+        flags.x = 0.0f;
+    }
+    if (InSquare(zTrial, centre, radius)) {
+        flags.z = 0.0f;
+    }
+}
+
+bool BothBlocked(const MovementFlags& flags) { return flags.x == 0.0f && flags.z == 0.0f; }
+
+void CheckBounds(const Game& game, const Vector3& newPos, float radius, MovementFlags& flags) {
+    const LevelBoundsValue& bounds = game.LevelBounds;
+    if (newPos.x < bounds.minX + radius || newPos.x > bounds.maxX - radius) {
+        flags.x = 0.0f;
+    }
+    if (newPos.z < bounds.minZ + radius || newPos.z > bounds.maxZ - radius) {
+        flags.z = 0.0f;
+    }
+}
+
+// Only an obstacle whose square holds the new position can block; the
+// trials then tell which axis led into it. A diagonal step across a corner
+// has both trials outside and passes.
+void CheckObstacles(const Game& game, const Vector3& newPos, const Vector3& xTrial, const Vector3& zTrial,
+                    float radius, MovementFlags& flags) {
+    const size_t count = std::min(static_cast<size_t>(std::max<int16_t>(game.ObstacleCount, 0)),
+                                  game.Obstacles.size());
+    for (size_t index = 0; index < count; ++index) {
+        const Vector3& obstacle = game.Obstacles[index];
+        if (!InSquare(newPos, obstacle, radius)) {
+            continue;
+        }
+        if (flags.x != 0.0f && InSquare(xTrial, obstacle, radius)) {
+            flags.x = 0.0f;
+        }
+        if (flags.z != 0.0f && InSquare(zTrial, obstacle, radius)) {
+            flags.z = 0.0f;
+        }
+        if (BothBlocked(flags)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool InSquare(const Vector3& point, const Vector3& centre, float halfSize) {
+    return centre.x - halfSize < point.x && point.x < centre.x + halfSize && centre.z - halfSize < point.z &&
+           point.z < centre.z + halfSize;
+}
+
+MovementFlags CheckMove(const Game& game, const Vector3& oldPos, const Vector3& newPos, float radius,
+                        bool playerCheck, bool botCheck) {
+    MovementFlags flags = {1.0f, 1.0f, 1.0f};
+    CheckBounds(game, newPos, radius, flags);
+    if (BothBlocked(flags)) {
+        return flags;
+    }
+    const Vector3 xTrial = {oldPos.x + (newPos.x - oldPos.x), oldPos.y, oldPos.z};
+    const Vector3 zTrial = {oldPos.x, oldPos.y, oldPos.z + (newPos.z - oldPos.z)};
+    CheckObstacles(game, newPos, xTrial, zTrial, radius, flags);
+    if (BothBlocked(flags)) {
+        return flags;
+    }
+    if (playerCheck) {
+        BlockTrials(flags, xTrial, zTrial, game.PlayerPos, radius);
+    }
+    // A dead bot lies on the floor and can be walked over.
+    if (!BothBlocked(flags) && botCheck && game.BotState != BOT_DEAD) {
+        BlockTrials(flags, xTrial, zTrial, game.BotPos, radius);
+    }
+    return flags;
+}

@@ -1,0 +1,30 @@
+// Random numbers for the gameplay and the search for a free floor spot.
+#include "game/Collision.h"
+
+namespace {
+
+constexpr float FREE_SPOT_RADIUS = 2.0f;
+// The search rectangle is fixed and does not follow the level bounds.
+constexpr float SEARCH_MIN_X = 4.0f;
+constexpr float SEARCH_MAX_X = 54.0f;
+constexpr float SEARCH_MIN_Z = 10.0f;
+constexpr float SEARCH_MAX_Z = 60.0f;
+
+}  // namespace
+
+float NextRandom(Game& game) { return game.Engine.DX().Random().Next(); }
+
+float RandomBetween(Game& game, float low, float high) { return NextRandom(game) * (high - low) + low; }
+
+Vector3 FindFreeSpot(Game& game) {
+    for (int draw = 0; draw < FREE_SPOT_DRAWS; ++draw) {
+        Vector3 spot;
+        spot.x = RandomBetween(game, SEARCH_MIN_X, SEARCH_MAX_X);
+        spot.z = RandomBetween(game, SEARCH_MIN_Z, SEARCH_MAX_Z);
+        const MovementFlags flags = CheckMove(game, spot, spot, FREE_SPOT_RADIUS, true, false);
+        if (flags.x != 0.0f && flags.z != 0.0f) {
+            return spot;
+        }
+    }
+    return FREE_SPOT_FALLBACK;
+}

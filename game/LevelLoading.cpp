@@ -1,0 +1,77 @@
+// Loading every mesh of the level before a game. The landscape's lights and
+// the blood decal pool are set up in the first game only; the flash light
+// takes a new slot in every game.
+#include "game/LevelLoading.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/WeaponSteps.h"
+
+namespace {
+
+const char* const KEY_FRAME_FILES[] = {
+    "\\Objects\\Bot Stand.obj",
+    "\\Objects\\Bot StepRight.obj",
+    "\\Objects\\Bot StepLeft.obj",
+    "\\Objects\\Bot Died.obj",
+};
+constexpr int32_t BLOOD_POOL_VERTICES = 5400;
+
+// Each key frame is a fresh mesh, held by the animation from now on.
+bool LoadBotAnimation(Game& game) {
+    bool loaded = true;
+    std::vector<std::shared_ptr<Zi3vObject>> keyFrames;
+    for (const char* file : KEY_FRAME_FILES) {
+        auto keyFrame = std::make_shared<Zi3vObject>(game.Engine);
+        loaded &= keyFrame->CreateFromFile(game.Engine.ProgramPath(file), false);
+        keyFrame->Central(true, false, true);
+        keyFrames.push_back(keyFrame);
+    }
+    loaded &= game.BotAnimation.CreateFromObjects(static_cast<int16_t>(keyFrames.size()), keyFrames);
+    return loaded;
+}
+
+void CreateBloodPool(Game& game) {
+    Zi3v& engine = game.Engine;
+    game.BloodEffect.Initsialize(BLOOD_POOL_VERTICES);
+    game.BloodEffect.EffectFileLoad(engine.ProgramPath("\\Objects\\Blood.obj"));
+    game.BloodEffect.TextureSet(engine.ProgramPath("\\Textures\\Blood.bmp"));
+    game.BloodEffect.MaterialSet(engine.ProgramPath("\\Materials\\Global.mat"), 0);
+}
+
+// Every load is tried; the results are judged together afterwards. Steps
+// that fail with an error instead end the loading at once.
+bool LoadMeshes(Game& game, bool firstGame) {
+    Zi3v& engine = game.Engine;
+    const std::string weaponFile = engine.ProgramPath("\\Objects\\Weapon.obj");
+    bool loaded = true;
+    loaded &= game.Landscape.CreateFromFile(engine.ProgramPath("\\Objects\\Landscape.obj"), firstGame);
+    loaded &= game.WeaponPickup.CreateFromFile(weaponFile, false);
+    loaded &= game.HeldWeapon.CreateFromFile(weaponFile, false);
+    game.FlashLight = engine.AddLight(HeldWeaponLight(game));
+    for (Zi3vObject& bullet : game.BulletObjects) {
+        loaded &= bullet.CreateFromFile(engine.ProgramPath("\\Objects\\Bullet.obj"), false);
+    }
+    loaded &= LoadBotAnimation(game);
+    if (firstGame) {
+        CreateBloodPool(game);
+    }
+    return loaded;
+}
+
+}  // namespace
+
+void LoadLevelObjects(Game& game, bool FirstGame) {
+    bool loaded = false;
+    try {
+        loaded = LoadMeshes(game, FirstGame);
+    } catch (const std::exception&) {
+        game.Engine.FatalError("There was an error while loading the 3d-coordinates.");
+    }
+    if (!loaded) {
+        game.Engine.FatalError("There was an error while loading the 3d-objects.");
+    }
+}

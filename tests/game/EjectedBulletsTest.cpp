@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WeaponFixture.h"
+#include "engine/Math.h"
+
+namespace {
+
+using gameplaytest::WeaponFixture;
+
+void ExpectPosition(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+struct EjectionCase {
+    const char* name;
+    float frameTime;
+    int frames;
+    int ejected;
+};
+
+class EjectionTest : public WeaponFixture, public ::testing::WithParamInterface<EjectionCase> {};
+
+// The spawn timer wraps once it passes 1/15 s and a bullet leaves in the
+// frame it wraps; above 1/15 s per frame it wraps every frame.
+TEST_P(EjectionTest, OneBulletPerWrapOfTheSpawnTimer) {
+    HoldReadyWeapon();
+    game.WeaponState = WEAPON_FIRING;
+    game.FrameTime = GetParam().frameTime;
+    for (int frame = 0; frame < GetParam().frames; ++frame) {
+        Update();
+    }
+    EXPECT_EQ(game.BulletCount, GetParam().ejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, EjectionTest,
+                         ::testing::Values(EjectionCase{"EveryOtherFrameAtOneTwentieth", 0.05f, 4, 2},
+                                           EjectionCase{"NoneBeforeTheFirstWrap", 0.05f, 1, 0},
+                                           EjectionCase{"EveryFrameAboveOneFifteenth", 0.07f, 4, 4},
+                                           EjectionCase{"AtMostFifteenInFlight", 0.1f, 20, 15}),
+                         [](const ::testing::TestParamInfo<EjectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(WeaponFixture, EjectedBulletStartsBesideTheWeaponWithRandomDrift) {
+    HoldReadyWeapon();
+    game.WeaponState = WEAPON_FIRING;
+    game.ViewAngles = {0.2f, 1.0f, 0};
+    game.HeldWeaponPos = {21, 2, 22};
+    game.BulletSpawnTimer = 0.05f;
+    env.World().randomValues = {0.0f, 0.75f};
+    env.World().clockNow = 1234.5f;
+    Update();
+    ASSERT_EQ(game.BulletCount, 1);
+    const Vector3 offset = RotateVector({-0.05f, 0, 0.3f}, game.ViewAngles);
+    ExpectPosition(game.BulletObjects[0].GetPosition(), {21 + offset.x, 2 + offset.y, 22 + offset.z});
+    const BulletMotionRecord& motion = game.BulletMotion[0];
+    EXPECT_FLOAT_EQ(motion.Drift.x, -0.025f);
+    EXPECT_EQ(motion.Drift.y, 0.0f);
+    EXPECT_FLOAT_EQ(motion.Drift.z, 0.0125f);
+    EXPECT_EQ(motion.SpawnTime, 1234.5f);
+    EXPECT_EQ(motion.Fall, 0.0f);
+}
+
+class FallingBulletsTest : public WeaponFixture {
+protected:
+    // Bullet i at (i, height, i) drifting by (0.01 i, 0, 0.02 i) a frame.
+    void Eject(std::initializer_list<float> heights) {
+        int slot = 0;
+        for (const float height : heights) {
+            game.BulletObjects[slot].MoveTo({float(slot), height, float(slot)});
+            game.BulletMotion[slot] = BulletMotionRecord{{0.01f * slot, 0, 0.02f * slot}, 100.0f + slot, 0};
+            ++slot;
+        }
+        game.BulletCount = static_cast<int16_t>(slot);
+    }
+};
+
+TEST_F(FallingBulletsTest, DriftAndFallByFrameNotBySecond) {
+    Eject({5, 5});
+    MoveEjectedBullets(game);
+    MoveEjectedBullets(game);
+    // Fall grows by the frame time each frame: 0.1, then 0.2.
+    ExpectPosition(game.BulletObjects[1].GetPosition(), {1.02f, 4.7f, 1.04f});
+    EXPECT_FLOAT_EQ(game.BulletMotion[1].Fall, 0.2f);
+}
+
+TEST_F(FallingBulletsTest, BulletBelowTheFloorLeavesAndTheOthersMoveDown) {
+    Eject({5, 0.05f, 5, 5});
+    MoveEjectedBullets(game);
+    ASSERT_EQ(game.BulletCount, 3);
+    // Every remaining bullet moved exactly once.
+    ExpectPosition(game.BulletObjects[0].GetPosition(), {0, 4.9f, 0});
+    ExpectPosition(game.BulletObjects[1].GetPosition(), {2.02f, 4.9f, 2.04f});
+    ExpectPosition(game.BulletObjects[2].GetPosition(), {3.03f, 4.9f, 3.06f});
+    EXPECT_EQ(game.BulletMotion[1].SpawnTime, 102.0f);
+    EXPECT_EQ(game.BulletMotion[2].SpawnTime, 103.0f);
+    EXPECT_FLOAT_EQ(game.BulletMotion[2].Fall, 0.1f);
+}
+
+TEST_F(FallingBulletsTest, NeighboursBelowTheFloorBothLeave) {
+    Eject({0.05f, 0.05f, 5});
+    MoveEjectedBullets(game);
+    ASSERT_EQ(game.BulletCount, 1);
+    ExpectPosition(game.BulletObjects[0].GetPosition(), {2.02f, 4.9f, 2.04f});
+    EXPECT_EQ(game.BulletMotion[0].SpawnTime, 102.0f);
+}
+
+}  // namespace

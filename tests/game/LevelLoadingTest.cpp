@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GameplayLevel.h"
+#include "game/LevelLoading.h"
+
+namespace {
+
+using gameplaytest::FlatFace;
+using gameplaytest::WriteMesh;
+
+class LevelLoadingTest : public ::testing::Test {
+protected:
+    GameTestEnvironment env;
+    Game& game = *env.game;
+
+    void SetUp() override { gameplaytest::WriteMiniLevel(env.directory); }
+
+    void Remove(const std::string& relativePath) {
+        ASSERT_TRUE(std::filesystem::remove(env.directory.Path() / relativePath));
+    }
+
+    void ExpectFatal(bool firstGame, const std::string& message) {
+        EXPECT_THROW(LoadLevelObjects(game, firstGame), ProgramEnded);
+        ASSERT_EQ(env.World().messageBoxes.size(), 1u);
+        EXPECT_EQ(env.World().messageBoxes[0].text, message);
+        EXPECT_EQ(env.World().messageBoxes[0].icon, platform::MessageIcon::Error);
+        EXPECT_EQ(env.World().messageBoxes[0].title, "Tarvex");
+        // The display is given back before the program ends.
+        EXPECT_EQ(env.World().CountCalls("Display.RestoreDisplayMode"), 1);
+    }
+};
+
+TEST_F(LevelLoadingTest, FirstGameRegistersLandscapeLightsThenTheFlash) {
+    LoadLevelObjects(game, true);
+    EXPECT_TRUE(env.World().messageBoxes.empty());
+    EXPECT_EQ(env.engine.NextLightIndex, 3);
+    EXPECT_EQ(game.FlashLight, 2);
+    EXPECT_TRUE(env.World().lights[0].enabled);
+    EXPECT_TRUE(env.World().lights[2].enabled);
+    EXPECT_EQ(env.World().lights[2].light.range, gameplaytest::WeaponLight().range);
+    EXPECT_EQ(game.BloodEffect.EffectVmax, 5400);
+    EXPECT_EQ(game.BloodEffect.FileVcnt, 6);
+    EXPECT_EQ(game.BotAnimation.ObjCount, 4);
+    for (const Zi3vObject& bullet : game.BulletObjects) {
+        EXPECT_EQ(bullet.VertexCount, 6);
+    }
+}
+
+TEST_F(LevelLoadingTest, KeyFramesAreCentredInXAndZOnly) {
+    LoadLevelObjects(game, true);
+    const auto stand = game.BotAnimation.GetKeyFrameObj(0);
+    const Vertex corner = stand->GetVertex(0);
+    // Modelled from (2, 0, 3) to (3, 0, 4).
+    EXPECT_FLOAT_EQ(corner.x, -0.5f);
+    EXPECT_FLOAT_EQ(corner.z, -0.5f);
+    EXPECT_EQ(game.BotAnimation.GetKeyFrameObj(3)->GetVertex(0).y, gameplaytest::KEY_FRAME_HEIGHTS[3]);
+}
+
+TEST_F(LevelLoadingTest, SecondGameReusesLightsAndPoolButTakesANewFlashSlot) {
+    LoadLevelObjects(game, true);
+    ResetGame(game);
+    const std::shared_ptr<Zi3vObject> firstStand = game.BotAnimation.GetKeyFrameObj(0);
+    game.BloodEffect.EffectFileAdd({5, 0.1f, 5});
+    // Neither the decal shape nor its material is read again.
+    Remove("Objects/Blood.obj");
+    Remove("Materials/Global.mat");
+    env.World().calls.clear();
+
+    LoadLevelObjects(game, false);
+    ResetGame(game);
+    EXPECT_TRUE(env.World().messageBoxes.empty());
+    EXPECT_EQ(env.World().CountCalls("Device.SetLight"), 1);
+    EXPECT_EQ(game.FlashLight, 3);
+    EXPECT_EQ(env.engine.NextLightIndex, 4);
+    EXPECT_EQ(game.BloodEffect.EffectVmax, 5400);
+    EXPECT_EQ(game.BloodEffect.EffectVcnt, 0);
+    EXPECT_NE(game.BotAnimation.GetKeyFrameObj(0), firstStand);
+}
+
+TEST_F(LevelLoadingTest, MissingMeshIsReportedAfterEveryLoadWasTried) {
+    Remove("Objects/Bullet.obj");
+    ExpectFatal(true, "There was an error while loading the 3d-objects.");
+    EXPECT_EQ(game.BotAnimation.ObjCount, 4);
+    EXPECT_EQ(game.BloodEffect.EffectVmax, 5400);
+}
+
+TEST_F(LevelLoadingTest, MissingKeyFrameIsAMissingMesh) {
+    Remove("Objects/Bot StepLeft.lig");
+    ExpectFatal(false, "There was an error while loading the 3d-objects.");
+}
+
+TEST_F(LevelLoadingTest, WeaponWithoutALightStopsAtTheFlash) {
+    WriteMesh(env.directory, "Weapon", FlatFace(0, 0, 0.4f, 1.2f, 0.2f), 0);
+    ExpectFatal(true, "There was an error while loading the 3d-coordinates.");
+    EXPECT_EQ(game.BulletObjects[0].VertexCount, 0);
+}
+
+TEST_F(LevelLoadingTest, MissingBloodDecalInTheFirstGame) {
+    Remove("Objects/Blood.obj");
+    ExpectFatal(true, "There was an error while loading the 3d-coordinates.");
+}
+
+TEST_F(LevelLoadingTest, MissingBloodTextureIsNoError) {
+    Remove("Textures/Blood.bmp");
+    LoadLevelObjects(game, true);
+    EXPECT_TRUE(env.World().messageBoxes.empty());
+    EXPECT_EQ(game.BloodEffect.EffectTex, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WeaponFixture.h"
+
+namespace {
+
+using gameplaytest::WeaponFixture;
+
+// Firing along +z at a bot ten units ahead.
+class ScoringTest : public WeaponFixture {
+protected:
+    void SetUp() override {
+        WeaponFixture::SetUp();
+        HoldReadyWeapon();
+        game.WeaponState = WEAPON_FIRING;
+        game.Score = 10;
+        game.BotPos = {20, 0, 30};
+        game.Elapsed = 20;
+    }
+
+    // Stands at the west end, where a shot along +z passes both windows.
+    void StandBehindTheWindows() {
+        game.EyePos = {3.5f, 2.8f, 8};
+        game.BotPos = {40, 0, 40};
+    }
+};
+
+struct FragCase {
+    const char* name;
+    int32_t botState;
+    float points;
+    const char* message;
+};
+
+class FragTest : public ScoringTest, public ::testing::WithParamInterface<FragCase> {};
+
+TEST_P(FragTest, HalfASecondOfHitsFragsTheBot) {
+    const FragCase& c = GetParam();
+    game.BotState = c.botState;
+    game.BotHitTime = 0.45f;
+    game.BotTimer = 1.3f;
+    game.MessageTimer = 5;
+    game.MessageVisible = false;
+    Update();
+    EXPECT_FLOAT_EQ(game.BotHitTime, 0.55f);
+    EXPECT_FLOAT_EQ(game.Score, 10 - 1 + c.points);
+    EXPECT_EQ(game.MessageText, c.message);
+    EXPECT_TRUE(game.MessageVisible);
+    EXPECT_EQ(game.MessageTimer, 0.0f);
+    EXPECT_EQ(game.BotState, BOT_DYING);
+    EXPECT_EQ(game.BotTimer, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BotStates, FragTest,
+                         ::testing::Values(FragCase{"Standing", BOT_STANDING, 150, "BOT FAST FRAG: + 150"},
+                                           FragCase{"Turning", BOT_TURNING, 100, "BOT FRAG: + 100"},
+                                           FragCase{"Walking", BOT_WALKING, 100, "BOT FRAG: + 100"}),
+                         [](const ::testing::TestParamInfo<FragCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ScoringTest, HitTimeAddsUpOverBurstsAndMisses) {
+    game.FrameTime = 0.125f;
+    game.BotState = BOT_WALKING;
+    for (int frame = 0; frame < 3; ++frame) {
+        Update();
+    }
+    Mouse(false);
+    Update();
+    Mouse(true);
+    Update({1, 0, 0});  // the ray misses: nothing is taken back
+    EXPECT_EQ(game.BotHitTime, 0.375f);
+    Update();
+    EXPECT_EQ(game.BotHitTime, 0.5f);
+    EXPECT_EQ(game.BotState, BOT_WALKING);
+    Update();
+    EXPECT_EQ(game.BotState, BOT_DYING);
+    EXPECT_EQ(game.MessageText, "BOT FRAG: + 100");
+}
+
+struct DownedBotCase {
+    const char* name;
+    int32_t botState;
+};
+
+class DownedBotTest : public ScoringTest, public ::testing::WithParamInterface<DownedBotCase> {};
+
+TEST_P(DownedBotTest, NoRayIsTracedAtAFallenBot) {
+    StandBehindTheWindows();
+    game.BotPos = {3.5f, 0, 30};
+    game.BotState = GetParam().botState;
+    game.Elapsed = 3;
+    Update();
+    EXPECT_EQ(game.BotHitTime, 0.0f);
+    EXPECT_FALSE(game.WindowPassed[0]);
+    EXPECT_FALSE(game.WindowPassed[1]);
+    EXPECT_FLOAT_EQ(game.Score, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(BotStates, DownedBotTest,
+                         ::testing::Values(DownedBotCase{"Dying", BOT_DYING}, DownedBotCase{"Dead", BOT_DEAD}),
+                         [](const ::testing::TestParamInfo<DownedBotCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct WindowCase {
+    const char* name;
+    float elapsed;
+    float bonus;
+};
+
+class WindowBonusTest : public ScoringTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(WindowBonusTest, BothWindowsInOneRayBeforeTenSeconds) {
+    StandBehindTheWindows();
+    game.Elapsed = GetParam().elapsed;
+    Update();
+    EXPECT_TRUE(game.WindowPassed[0]);
+    EXPECT_TRUE(game.WindowPassed[1]);
+    EXPECT_FLOAT_EQ(game.Score, 9 + GetParam().bonus);
+    EXPECT_EQ(game.MessageText == "WINDOW SPECIAL: + 100", GetParam().bonus > 0);
+    // Only once per game.
+    Update();
+    EXPECT_FLOAT_EQ(game.Score, 8 + GetParam().bonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deadline, WindowBonusTest,
+                         ::testing::Values(WindowCase{"Early", 9.9f, 100}, WindowCase{"AtTenSeconds", 10, 0}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ScoringTest, SecondWindowAfterTheDeadlineNeverPays) {
+    StandBehindTheWindows();
+    // A block between the windows stops the first ray after window A.
+    game.Obstacles = {{3.5f, 0, 30}};
+    game.ObstacleCount = 1;
+    game.Elapsed = 4;
+    Update();
+    ASSERT_TRUE(game.WindowPassed[0]);
+    ASSERT_FALSE(game.WindowPassed[1]);
+    game.ObstacleCount = 0;
+    game.Elapsed = 11;
+    Update();
+    EXPECT_TRUE(game.WindowPassed[1]);
+    game.Elapsed = 5;  // not even a later early frame could pay now
+    Update();
+    EXPECT_FLOAT_EQ(game.Score, 7);
+}
+
+struct RayPointCase {
+    const char* name;
+    Vector3 point;
+    int16_t result;
+};
+
+class TraceShotStepTest : public ScoringTest, public ::testing::WithParamInterface<RayPointCase> {};
+
+TEST_P(TraceShotStepTest, ClassifiesOnePoint) {
+    game.Obstacles = {{40, 0, 40}};
+    game.ObstacleCount = 1;
+    EXPECT_EQ(TraceShotStep(game, GetParam().point, 0.4f), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, TraceShotStepTest,
+    ::testing::Values(RayPointCase{"FreeAir", {20, 1, 20}, SHOT_GOES_ON},
+                      RayPointCase{"BotBelowHitHeight", {20.3f, 2.9f, 30}, SHOT_HIT_BOT},
+                      RayPointCase{"BelowTheFloorInsideTheBotStillHits", {20, -1, 30}, SHOT_HIT_BOT},
+                      RayPointCase{"AboveTheBotLeavesTheLevel", {20, 3.5f, 30}, SHOT_STOPPED},
+                      RayPointCase{"BelowTheFloorElsewhere", {10, -0.1f, 30}, SHOT_STOPPED},
+                      RayPointCase{"PastTheWestBound", {-0.1f, 1, 30}, SHOT_STOPPED},
+                      RayPointCase{"InsideAnObstacle", {40.3f, 1, 40}, SHOT_STOPPED},
+                      RayPointCase{"OnAnObstacleEdge", {40.4f, 1, 40}, SHOT_GOES_ON}),
+    [](const ::testing::TestParamInfo<RayPointCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScoringTest, WindowIsMarkedEvenByAPointThatStopsTheRay) {
+    EXPECT_EQ(TraceShotStep(game, {3.5f, -1, 12.5f}, 0.4f), SHOT_STOPPED);
+    EXPECT_TRUE(game.WindowPassed[0]);
+}
+
+}  // namespace

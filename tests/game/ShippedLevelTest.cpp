@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/Math.h"
+#include "game/GameLoop.h"
+#include "game/LevelLoading.h"
+#include "support/GameTestEnvironment.h"
+
+namespace {
+
+using testplatform::Keys;
+
+// A whole game on the shipped level, driven frame by frame by a scripted
+// player that reacts to what it sees, with a clock that moves 0.02 s per
+// reading.
+class ShippedLevelTest : public ::testing::Test {
+protected:
+    static constexpr int FRAME_LIMIT = 500;
+
+    std::unique_ptr<GameTestEnvironment> env;
+    Game* game = nullptr;
+    int frames = 0;
+
+    void SetUp() override {
+        if (!ShippedAssetsExist()) {
+            GTEST_SKIP() << "no shipped assets in " << TARVEX_ASSETS_DIR;
+        }
+        env = std::make_unique<GameTestEnvironment>(true);
+        game = env->game.get();
+        LoadLevelObjects(*game, true);
+        ResetGame(*game);
+        env->World().clockNow = 3600;
+        env->World().clockStep = 0.02f;
+    }
+
+    // The script runs once per frame, before the frame's updates. Escape
+    // ends the game once done() holds or the frame limit is reached.
+    void Play(const std::function<void()>& script, const std::function<bool()>& done) {
+        testplatform::TestWorld& world = env->World();
+        world.onProcessEvents = [&] {
+            // Only the state matters here; the drawing log would grow large.
+            world.draws.clear();
+            world.calls.clear();
+            if (world.heldKeys[platform::KEY_ESCAPE] != 0) {
+                world.heldKeys = Keys({});
+                return;
+            }
+            ++frames;
+            if (done() || frames > FRAME_LIMIT) {
+                world.heldKeys = Keys({platform::KEY_ESCAPE});
+                return;
+            }
+            script();
+        };
+        RunGame(*game);
+    }
+
+    void Hold(std::initializer_list<int> keys) { env->World().heldKeys = Keys(keys); }
+
+    void MoveMouse(int32_t x, bool button) {
+        platform::MouseState mouse;
+        mouse.x = x;
+        mouse.buttons[0] = button ? 0x80 : 0;
+        env->World().mouseReads.push_back(mouse);
+    }
+
+    // Mouse counts that turn the view to face the point, level.
+    int32_t CountsToFace(const Vector3& point) const {
+        const float wanted = std::atan2(-(point.x - game->EyePos.x), point.z - game->EyePos.z);
+        return static_cast<int32_t>(std::lround((game->ViewAngles.y - wanted) / (6.283f / 1024.0f)));
+    }
+};
+
+// The start faces +z with the pickup to the left; both windows lie on the
+// line x = 3.5 further left.
+TEST_F(ShippedLevelTest, WindowShotFromBehindTheFirstWindowEarnsTheBonus) {
+    float bonusAt = -1;
+    bool firing = false;
+    Play(
+        [&] {
+            if (game->PlayerPos.x > 3.6f) {
+                Hold({platform::KEY_LEFT});
+                return;
+            }
+            Hold({});
+            if (game->WeaponState == WEAPON_READY && !firing) {
+                MoveMouse(0, true);
+                firing = true;
+            }
+        },
+        [&] {
+            if (bonusAt < 0 && game->MessageText == "WINDOW SPECIAL: + 100") {
+                bonusAt = game->Elapsed;
+            }
+            return bonusAt >= 0;
+        });
+    ASSERT_GE(bonusAt, 0) << "no window bonus within " << FRAME_LIMIT << " frames";
+    EXPECT_LT(bonusAt, 10.0f);
+    EXPECT_TRUE(game->WindowPassed[0] && game->WindowPassed[1]);
+    EXPECT_GE(game->Score, 100 - 10 * bonusAt);
+}
+
+// The bot stands beyond the doorway; the player takes the pickup, turns to
+// the bot and fires before the bot's first two seconds are over.
+TEST_F(ShippedLevelTest, QuickShotAtTheStandingBotIsAFastFrag) {
+    bool aimed = false;
+    bool firing = false;
+    Play(
+        [&] {
+            if (game->WeaponState == WEAPON_NONE) {
+                Hold({platform::KEY_LEFT});
+                return;
+            }
+            Hold({});
+            if (!aimed) {
+                MoveMouse(CountsToFace(game->BotPos), false);
+                aimed = true;
+            } else if (game->WeaponState == WEAPON_READY && !firing) {
+                MoveMouse(0, true);
+                firing = true;
+            }
+        },
+        [&] { return game->BotState == BOT_DYING; });
+    ASSERT_EQ(game->BotState, BOT_DYING) << "no frag within " << FRAME_LIMIT << " frames";
+    EXPECT_EQ(game->MessageText, "BOT FAST FRAG: + 150");
+    EXPECT_LT(game->Elapsed, 2.0f);
+    EXPECT_GE(game->Score, 140.0f);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The mini level loaded, the player standing at (20, 0, 20) looking along
+// +z, the bot far off, and helpers that run the weapon's frame steps.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "GameplayLevel.h"
+#include "game/PlayerMovement.h"
+#include "game/Weapon.h"
+
+namespace gameplaytest {
+
+const Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
+const Vector3 LOOK_ALONG_Z = {0.0f, 0.0f, 1.0f};
+
+class WeaponFixture : public ::testing::Test {
+protected:
+    GameTestEnvironment env;
+    Game& game = *env.game;
+    int32_t frameNumber = 0;
+
+    void SetUp() override {
+        LoadMiniLevel(env);
+        game.FrameTime = 0.1f;
+        game.PlayerPos = {20, 0, 20};
+        game.EyePos = {20, 2.8f, 20};
+        game.BotPos = {50, 0, 50};
+    }
+
+    void Update(const Vector3& lookDir = LOOK_ALONG_Z) {
+        ++frameNumber;
+        UpdateWeapon(game, WEAPON_OFFSET, lookDir, frameNumber);
+    }
+
+    void Mouse(bool buttonDown) {
+        platform::MouseState mouse;
+        mouse.buttons[0] = buttonDown ? 0x80 : 0;
+        env.World().mouseReads.push_back(mouse);
+        ProcessMouse(game);
+    }
+
+    // Ready to fire with a full weapon, as after the raise.
+    void HoldReadyWeapon() {
+        game.WeaponState = WEAPON_READY;
+        game.BulletsLeft = 100;
+        game.Score = 50;
+    }
+
+    testplatform::LightSlot& FlashSlot() { return env.World().lights[game.FlashLight]; }
+    testplatform::SoundState& ShootSound() { return env.World().sounds["Shoot.wav"]; }
+};
+
+}  // namespace gameplaytest

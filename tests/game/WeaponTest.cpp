@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WeaponFixture.h"
+#include "engine/Math.h"
+
+namespace {
+
+using gameplaytest::WeaponFixture;
+
+void ExpectPosition(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+Vector3 Sum(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+struct PickupCase {
+    const char* name;
+    float pickupTimer;
+    Vector3 player;
+    bool taken;
+};
+
+class PickupTest : public WeaponFixture, public ::testing::WithParamInterface<PickupCase> {};
+
+// The pickup lies at (8, 1.2, 9); its reach is a square of half size 1.
+TEST_P(PickupTest, TakenOnlyWhenBackAndStrictlyWithinReach) {
+    const PickupCase& c = GetParam();
+    game.PickupTimer = c.pickupTimer;
+    game.PlayerPos = c.player;
+    env.World().randomValues = {0.5f, 0.5f};
+    Update();
+    if (!c.taken) {
+        EXPECT_EQ(game.WeaponState, WEAPON_NONE);
+        EXPECT_EQ(game.PickupTimer, c.pickupTimer);
+        ExpectPosition(game.PickupPos, {8, 1.2f, 9});
+        return;
+    }
+    EXPECT_EQ(game.WeaponState, WEAPON_RAISING);
+    EXPECT_EQ(game.BulletsLeft, 100.0f);
+    EXPECT_EQ(game.PickupTimer, 0.0f);
+    EXPECT_EQ(game.WeaponTimer, 0.0f);
+    // The free spot drawn from the two scripted numbers, at the old height.
+    ExpectPosition(game.PickupPos, {29, 1.2f, 35});
+    ExpectPosition(game.WeaponPickup.GetPosition(), {29, 1.2f, 35});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reach, PickupTest,
+    ::testing::Values(PickupCase{"TimerAtTwentyIsTooEarly", 20, {8.5f, 0, 9.5f}, false},
+                      PickupCase{"TimerJustAboveTwenty", 20.001f, {8.5f, 0, 9.5f}, true},
+                      PickupCase{"InsideNearTheCorner", 25, {7.01f, 0, 8.99f}, true},
+                      PickupCase{"OnTheEdgeOfTheReachInX", 25, {9, 0, 9}, false},
+                      PickupCase{"OnTheEdgeOfTheReachInZ", 25, {8, 0, 10}, false}),
+    [](const ::testing::TestParamInfo<PickupCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WeaponFixture, PickupStaysWhileAWeaponIsHeld) {
+    HoldReadyWeapon();
+    game.BulletsLeft = 40;
+    game.PickupTimer = 25;
+    game.PlayerPos = {8, 0, 9};
+    Update();
+    EXPECT_EQ(game.BulletsLeft, 40.0f);
+    ExpectPosition(game.PickupPos, {8, 1.2f, 9});
+}
+
+TEST_F(WeaponFixture, SpinTurnsThePickupAndAdvancesItsTimer) {
+    game.FrameTime = 0.3f;
+    const Vertex before = game.WeaponPickup.GetVertex(0);
+    SpinWeaponPickup(game);
+    EXPECT_FLOAT_EQ(game.PickupTimer, 20.3f);
+    EXPECT_FLOAT_EQ(game.PickupAngles.y, 6.283f * 0.3f / 3);
+    ExpectPosition(VertexPosition(game.WeaponPickup.GetVertex(0)),
+                   RotateVector(VertexPosition(before), {0, 6.283f * 0.3f / 3, 0}));
+}
+
+TEST_F(WeaponFixture, RaiseTakesPointFourSecondsFromBelow) {
+    game.FrameTime = 0.2f;
+    game.WeaponState = WEAPON_RAISING;
+    Update();
+    EXPECT_EQ(game.WeaponState, WEAPON_RAISING);
+    // Half way: 0.6 of the 1.2 drop left, below the resting offset.
+    ExpectPosition(game.HeldWeaponPos, {21.1f, 2.8f - 0.9f - 0.6f, 21.3f});
+    ExpectPosition(game.HeldWeapon.GetPosition(), game.HeldWeaponPos);
+    Update();
+    EXPECT_EQ(game.WeaponState, WEAPON_READY);
+    ExpectPosition(game.HeldWeaponPos, {21.1f, 1.9f, 21.3f});
+}
+
+TEST_F(WeaponFixture, HeldWeaponShowsItsRestOrientationTurnedByTheView) {
+    HoldReadyWeapon();
+    const Vector3 rest = VertexPosition(game.HeldWeapon.GetVertex(0));
+    game.ViewAngles = {0.4f, 1.0f, 0};
+    Update();
+    game.ViewAngles = {-0.3f, 2.5f, 0};
+    Update();
+    ExpectPosition(VertexPosition(game.HeldWeapon.GetVertex(0)), RotateVector(rest, game.ViewAngles));
+    ExpectPosition(game.HeldWeaponPos, Sum(game.EyePos, RotateVector(gameplaytest::WEAPON_OFFSET, game.ViewAngles)));
+}
+
+TEST_F(WeaponFixture, ButtonHeldThroughTheRaiseFiresWhenReady) {
+    game.FrameTime = 0.2f;
+    game.WeaponState = WEAPON_RAISING;
+    Update();
+    Mouse(true);
+    EXPECT_EQ(game.WeaponState, WEAPON_RAISING);
+    Update();
+    Mouse(true);
+    EXPECT_EQ(game.WeaponState, WEAPON_FIRING);
+    EXPECT_TRUE(ShootSound().playing);
+    EXPECT_EQ(ShootSound().rewinds, 1);
+}
+
+TEST_F(WeaponFixture, FirstShotComesOneFrameAfterThePress) {
+    HoldReadyWeapon();
+    Update();
+    Mouse(true);
+    EXPECT_EQ(game.BulletsLeft, 100.0f);
+    EXPECT_EQ(game.Score, 50.0f);
+    const int flashUpdates = env.World().CountCalls("Device.SetLight");
+    Update();
+    EXPECT_FLOAT_EQ(game.BulletsLeft, 99.0f);
+    EXPECT_FLOAT_EQ(game.Score, 49.0f);
+    EXPECT_EQ(env.World().CountCalls("Device.SetLight"), flashUpdates + 1);
+}
+
+TEST_F(WeaponFixture, FlashAndJoltOnEvenFramesOnly) {
+    HoldReadyWeapon();
+    game.WeaponState = WEAPON_FIRING;
+    game.HeldWeaponPos = {21, 2, 21};
+    frameNumber = 1;
+    Update();  // frame 2
+    EXPECT_FLOAT_EQ(game.EyePos.y, 2.85f);
+    EXPECT_TRUE(FlashSlot().enabled);
+    ExpectPosition(FlashSlot().light.position, {21, 2, 21});
+    EXPECT_EQ(FlashSlot().light.range, gameplaytest::WeaponLight().range);
+    Update();  // frame 3
+    EXPECT_FLOAT_EQ(game.EyePos.y, 2.8f);
+    EXPECT_FALSE(FlashSlot().enabled);
+}
+
+TEST_F(WeaponFixture, ReleasingTheButtonCalmsTheWeaponAtOnce) {
+    HoldReadyWeapon();
+    Mouse(true);
+    frameNumber = 1;
+    Update();  // an even frame: flash lit, eye jolted
+    ASSERT_TRUE(FlashSlot().enabled);
+    Mouse(false);
+    EXPECT_EQ(game.WeaponState, WEAPON_READY);
+    EXPECT_FALSE(FlashSlot().enabled);
+    EXPECT_FLOAT_EQ(game.EyePos.y, 2.8f);
+    EXPECT_FALSE(ShootSound().playing);
+}
+
+struct DrainCase {
+    const char* name;
+    float score;
+    float expectedScore;
+};
+
+class ScoreDrainTest : public WeaponFixture, public ::testing::WithParamInterface<DrainCase> {};
+
+TEST_P(ScoreDrainTest, FiringCostsTenPointsASecondDownToZero) {
+    HoldReadyWeapon();
+    game.WeaponState = WEAPON_FIRING;
+    game.Score = GetParam().score;
+    Update();
+    EXPECT_FLOAT_EQ(game.BulletsLeft, 99.0f);
+    EXPECT_FLOAT_EQ(game.Score, GetParam().expectedScore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreDrainTest,
+                         ::testing::Values(DrainCase{"Plenty", 5, 4}, DrainCase{"NeverBelowZero", 0.5f, 0}),
+                         [](const ::testing::TestParamInfo<DrainCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(WeaponFixture, EmptyWeaponIsLoweredAndPutAway) {
+    HoldReadyWeapon();
+    game.WeaponState = WEAPON_FIRING;
+    game.BulletsLeft = 1.5f;
+    game.Score = 10;
+    game.FrameTime = 0.1f;
+    frameNumber = 1;
+    Update();  // an even frame would leave the flash lit
+    EXPECT_EQ(game.WeaponState, WEAPON_LOWERING);
+    EXPECT_EQ(game.BulletsLeft, 0.0f);
+    EXPECT_EQ(game.WeaponTimer, 0.0f);
+    EXPECT_EQ(game.Score, 10.0f);
+    EXPECT_FALSE(FlashSlot().enabled);
+    EXPECT_FLOAT_EQ(game.EyePos.y, 2.8f);
+
+    game.FrameTime = 0.2f;
+    ShootSound().playing = true;
+    Update();
+    EXPECT_EQ(game.WeaponState, WEAPON_LOWERING);
+    EXPECT_FALSE(ShootSound().playing);
+    ExpectPosition(game.HeldWeaponPos, {21.1f, 2.8f - 0.9f - 0.6f, 21.3f});
+    const Vector3 lastPlace = game.HeldWeaponPos;
+    game.EyePos.z = 30;
+    Update();
+    EXPECT_EQ(game.WeaponState, WEAPON_NONE);
+    ExpectPosition(game.HeldWeaponPos, lastPlace);
+}
+
+}  // namespace
