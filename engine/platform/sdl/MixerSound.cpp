@@ -1,0 +1,152 @@
+#include "engine/platform/sdl/MixerSound.h"
+
+#include <cstring>
+
+#include <SDL.h>
+
+using namespace platform;
+
+namespace sdlplatform {
+
+namespace {
+
+constexpr int SAMPLE_RATE = 44100;
+constexpr int OUTPUT_CHANNELS = 2;
+constexpr int CHUNK_FRAMES = 1024;
+
+[[noreturn]] void Refuse(const std::string& what) { throw PlatformError(what + ": " + Mix_GetError()); }
+
+}  // namespace
+
+MixerDevice::MixerDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        throw PlatformError(std::string("no audio: ") + SDL_GetError());
+    }
+    if (Mix_OpenAudio(SAMPLE_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, CHUNK_FRAMES) != 0) {
+        const std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw PlatformError("the audio device could not be opened: " + reason);
+    }
+    int frequency = 0;
+    uint16_t format = 0;
+    int outputChannels = 0;
+    Mix_QuerySpec(&frequency, &format, &outputChannels);
+    frameSize = static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * outputChannels);
+    bytesPerSecond = static_cast<uint32_t>(frequency) * frameSize;
+    Mix_AllocateChannels(0);
+}
+
+MixerDevice::~MixerDevice() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int MixerDevice::AllocateChannel() {
+    ++channels;
+    Mix_AllocateChannels(channels);
+    return channels - 1;
+}
+
+MixerSoundBuffer::MixerSoundBuffer(std::shared_ptr<MixerDevice> device, const std::string& path)
+    : device(std::move(device)) {
+    wave = Mix_LoadWAV(path.c_str());
+    if (!wave) {
+        Refuse("wave file " + path + " could not be loaded");
+    }
+    if (wave->alen < this->device->FrameSize()) {
+        Mix_FreeChunk(wave);
+        throw PlatformError("wave file " + path + " holds no sound");
+    }
+    channel = this->device->AllocateChannel();
+    rotated.resize(wave->alen);
+    playing.volume = wave->volume;
+}
+
+MixerSoundBuffer::~MixerSoundBuffer() {
+    Mix_HaltChannel(channel);
+    Mix_FreeChunk(wave);
+}
+
+uint32_t MixerSoundBuffer::CurrentPosition() const {
+    if (!started) {
+        return position;
+    }
+    const uint64_t elapsed = (SDL_GetTicks64() - startTicks) * device->BytesPerSecond() / 1000;
+    const uint64_t played = startPosition + elapsed - elapsed % device->FrameSize();
+    if (looping) {
+        return static_cast<uint32_t>(played % wave->alen);
+    }
+    return played >= wave->alen ? 0 : static_cast<uint32_t>(played);
+}
+
+bool MixerSoundBuffer::IsPlaying() const { return started && Mix_Playing(channel) != 0; }
+
+// A buffer played once stops at its end and starts over from the beginning
+// when played again.
+void MixerSoundBuffer::NoteEndOfSinglePlay() {
+    if (started && !IsPlaying()) {
+        started = false;
+        position = 0;
+    }
+}
+
+void MixerSoundBuffer::Play(int32_t flags) {
+    NoteEndOfSinglePlay();
+    if (started) {
+        return;
+    }
+    looping = (flags & SOUND_PLAY_LOOPING) != 0;
+    if (looping) {
+        std::memcpy(rotated.data(), wave->abuf + position, wave->alen - position);
+        std::memcpy(rotated.data() + (wave->alen - position), wave->abuf, position);
+        playing.abuf = rotated.data();
+        playing.alen = wave->alen;
+    } else {
+        playing.abuf = wave->abuf + position;
+        playing.alen = wave->alen - position;
+    }
+    if (Mix_PlayChannel(channel, &playing, looping ? -1 : 0) < 0) {
+        Refuse("the sound could not be played");
+    }
+    startPosition = position;
+    startTicks = SDL_GetTicks64();
+    started = true;
+}
+
+void MixerSoundBuffer::Stop() {
+    NoteEndOfSinglePlay();
+    if (!started) {
+        return;
+    }
+    position = CurrentPosition();
+    Mix_HaltChannel(channel);
+    started = false;
+}
+
+void MixerSoundBuffer::SetCurrentPosition(int32_t newPosition) {
+    if (newPosition < 0 || static_cast<uint32_t>(newPosition) >= wave->alen) {
+        throw PlatformError("the position lies outside the sound");
+    }
+    NoteEndOfSinglePlay();
+    const bool wasPlaying = started;
+    if (wasPlaying) {
+        Mix_HaltChannel(channel);
+        started = false;
+    }
+    position = static_cast<uint32_t>(newPosition) - static_cast<uint32_t>(newPosition) % device->FrameSize();
+    if (wasPlaying) {
+        Play(looping ? SOUND_PLAY_LOOPING : 0);
+    }
+}
+
+MixerSound::MixerSound() : device(std::make_shared<MixerDevice>()) {}
+
+void MixerSound::SetCooperativeLevel(int32_t) {
+    // The mixer shares the audio device with other programs by itself.
+}
+
+std::shared_ptr<SoundBuffer> MixerSound::CreateSoundBufferFromFile(const std::string& path) {
+    return std::make_shared<MixerSoundBuffer>(device, path);
+}
+
+}  // namespace sdlplatform

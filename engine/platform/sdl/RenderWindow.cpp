@@ -1,0 +1,87 @@
+#include "engine/platform/sdl/RenderWindow.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/Failure.h"
+#include "engine/platform/sdl/RenderTarget.h"
+
+namespace sdlplatform {
+
+namespace {
+
+constexpr int INITIAL_WIDTH = 640;
+constexpr int INITIAL_HEIGHT = 480;
+
+[[noreturn]] void Refuse(const std::string& what) {
+    throw platform::PlatformError(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+RenderWindow::RenderWindow() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Depth lives in the offscreen pictures; the window only shows them.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    window = SDL_CreateWindow("Tarvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, INITIAL_WIDTH,
+                              INITIAL_HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!window) {
+        Refuse("the render window could not be created");
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_DestroyWindow(window);
+        Refuse("no OpenGL 3.3 context");
+    }
+    // Flip never waits for the display. Some drivers refuse to change the
+    // interval; their default is then what we get, which is not a failure.
+    SDL_GL_SetSwapInterval(0);
+}
+
+RenderWindow::~RenderWindow() {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+
+void RenderWindow::Show() {
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+}
+
+void RenderWindow::EnterFullScreen() {
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Refuse("full screen was refused");
+    }
+    fullScreen = true;
+    Show();
+}
+
+void RenderWindow::LeaveFullScreen() {
+    if (fullScreen && SDL_SetWindowFullscreen(window, 0) != 0) {
+        Refuse("leaving full screen was refused");
+    }
+    fullScreen = false;
+    SDL_HideWindow(window);
+}
+
+void RenderWindow::Present(const RenderTarget& picture) {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    // The picture is stored top row first, the window bottom row first.
+    glBlitFramebuffer(0, 0, picture.Width(), picture.Height(), 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+}
+
+std::string RenderWindow::Renderer() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
+}  // namespace sdlplatform

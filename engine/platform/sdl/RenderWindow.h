@@ -1,0 +1,37 @@
+#pragma once
+// The focus window `RenderForm` and its OpenGL context. It starts hidden.
+// "Full screen" is a borderless window covering the desktop with the picture
+// scaled onto it: the video mode itself is never changed, so a program that
+// dies cannot leave the desktop in a wrong mode.
+#include <string>
+
+#include <SDL.h>
+
+namespace sdlplatform {
+
+class RenderTarget;
+
+class RenderWindow {
+public:
+    RenderWindow();
+    ~RenderWindow();
+    RenderWindow(const RenderWindow&) = delete;
+    RenderWindow& operator=(const RenderWindow&) = delete;
+
+    void Show();
+    void EnterFullScreen();
+    // Leaves full screen and hides the window.
+    void LeaveFullScreen();
+    bool IsFullScreen() const { return fullScreen; }
+    // Scales the picture over the whole window and shows it.
+    void Present(const RenderTarget& picture);
+    // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    std::string Renderer() const;
+
+private:
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool fullScreen = false;
+};
+
+}  // namespace sdlplatform

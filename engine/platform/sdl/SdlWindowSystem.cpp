@@ -1,0 +1,52 @@
+#include "engine/platform/sdl/SdlWindowSystem.h"
+
+#include <cstdlib>
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include "engine/platform/sdl/Session.h"
+
+namespace sdlplatform {
+
+void SdlWindowSystem::ShowRenderWindow() { session->Window().Show(); }
+
+void SdlWindowSystem::ProcessEvents() {
+    session->Pump();
+    Fl::check();
+    if (session->TakeQuitRequest() && quitHandler) {
+        quitHandler();
+    }
+}
+
+void SdlWindowSystem::MessageBox(const std::string& text, platform::MessageIcon icon, const std::string& title) {
+    // A full-screen window would cover the box; every box shown over it
+    // ends the program, so leaving full screen costs nothing.
+    if (session->Window().IsFullScreen()) {
+        session->Window().LeaveFullScreen();
+    }
+    fl_message_title(title.c_str());
+    if (icon == platform::MessageIcon::Error) {
+        fl_alert("%s", text.c_str());
+    } else {
+        fl_message("%s", text.c_str());
+    }
+}
+
+void SdlWindowSystem::ShowCursor(bool visible) {
+    if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0) {
+        throw platform::PlatformError(std::string("the cursor could not be changed: ") + SDL_GetError());
+    }
+}
+
+void SdlWindowSystem::EndProgram(int status) {
+    Mix_CloseAudio();
+    TTF_Quit();
+    SDL_Quit();
+    std::exit(status);
+}
+
+}  // namespace sdlplatform

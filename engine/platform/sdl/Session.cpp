@@ -1,0 +1,96 @@
+#include "engine/platform/sdl/Session.h"
+
+#include <SDL.h>
+
+#include "engine/Failure.h"
+
+namespace sdlplatform {
+
+namespace {
+
+constexpr int CONNECTION_ATTEMPTS = 5;
+constexpr Uint32 RETRY_DELAY_MS = 100;
+
+}  // namespace
+
+// An X server that has just seen several connections close may turn the
+// next one away for a moment (its socket answers "try again"); that is not
+// a missing display, so a few attempts are made before giving up.
+Session::Session() {
+    for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
+        if (attempt == CONNECTION_ATTEMPTS) {
+            throw platform::PlatformError(std::string("SDL could not reach the display: ") + SDL_GetError());
+        }
+        SDL_Delay(RETRY_DELAY_MS);
+    }
+}
+
+Session::~Session() {
+    // GL objects go before the context that owns them.
+    texts.reset();
+    canvas.reset();
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+RenderWindow& Session::Window() {
+    if (!window) {
+        window = std::make_unique<RenderWindow>();
+    }
+    return *window;
+}
+
+Canvas& Session::Flat() {
+    Window();
+    if (!canvas) {
+        canvas = std::make_unique<Canvas>();
+    }
+    return *canvas;
+}
+
+TextCache& Session::Texts() {
+    Window();
+    if (!texts) {
+        texts = std::make_unique<TextCache>();
+    }
+    return *texts;
+}
+
+void Session::Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            quitRequested = true;
+        } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            // The window took its full-screen size or was uncovered: the
+            // picture on it is stale or scaled for the old size.
+            visibleChanged = true;
+        }
+        input.Handle(event);
+    }
+    if (visibleChanged) {
+        PresentVisible();
+    }
+}
+
+bool Session::TakeQuitRequest() {
+    const bool requested = quitRequested;
+    quitRequested = false;
+    return requested;
+}
+
+void Session::SetVisible(const RenderTarget* picture) {
+    visible = picture;
+    visibleChanged = false;
+}
+
+void Session::PresentVisible() {
+    visibleChanged = false;
+    if (visible) {
+        Window().Present(*visible);
+        ++presents;
+    }
+}
+
+}  // namespace sdlplatform

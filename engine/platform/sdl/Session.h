@@ -1,0 +1,53 @@
+#pragma once
+// What the real services share: SDL itself, the render window with its GL
+// context, the flat drawing program, the fonts, the input state fed by
+// SDL's events, and which picture is on the screen.
+#include <memory>
+
+#include "engine/platform/sdl/Canvas.h"
+#include "engine/platform/sdl/InputState.h"
+#include "engine/platform/sdl/RenderWindow.h"
+#include "engine/platform/sdl/TextCache.h"
+
+namespace sdlplatform {
+
+class RenderTarget;
+
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The window and its GL context are made on first use; every GL object
+    // of the program needs them.
+    RenderWindow& Window();
+    Canvas& Flat();
+    TextCache& Texts();
+    InputState& Input() { return input; }
+
+    // Moves pending SDL events into the input state, notes a close request,
+    // and shows the visible picture if it was drawn on since last shown.
+    void Pump();
+    bool TakeQuitRequest();
+
+    // The picture of the visible surface, null when there is none.
+    void SetVisible(const RenderTarget* picture);
+    void VisibleChanged() { visibleChanged = true; }
+    void PresentVisible();
+    // How many times a picture went to the window.
+    int PresentCount() const { return presents; }
+
+private:
+    std::unique_ptr<RenderWindow> window;
+    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<TextCache> texts;
+    InputState input;
+    const RenderTarget* visible = nullptr;
+    bool visibleChanged = false;
+    bool quitRequested = false;
+    int presents = 0;
+};
+
+}  // namespace sdlplatform

@@ -1,0 +1,36 @@
+#pragma once
+// The table of the five best results in "\Data\Highscore.dat": ten records
+// of 16 bytes, a name record and a score record for each entry. Names are
+// UTF-8 in the program and Windows-1252 in the file.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/Zi3v.h"
+
+constexpr int HIGHSCORE_ENTRIES = 5;
+// A length field of two bytes leaves 14 bytes of a record for the name.
+constexpr int HIGHSCORE_NAME_LIMIT = 14;
+
+// Index 0 is the best entry; among equal scores the older one stands above.
+struct HighscoreTable {
+    std::array<std::string, HIGHSCORE_ENTRIES> HighscoreNames;
+    std::array<int16_t, HIGHSCORE_ENTRIES> HighscoreScores = {};
+};
+
+// Creates an empty file when there is none, as opening it always did.
+// Throws PlatformError when the file can be neither opened nor created.
+HighscoreTable ReadHighscoreTable(const Zi3v& engine);
+// Writes a new file and puts it in place of the old one only once it is
+// complete, so a failed write leaves the previous table intact.
+void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table);
+
+// Enters the score below every entry that is at least as good and writes the
+// table back. `table` is the caller's working copy: when the file cannot be
+// read the update works on it as it was. Returns the new entry's index, or
+// -1 when the score is not good enough.
+int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score);
+
+// Draws the table onto the visible surface and waits for Escape. Gives up
+// at once when the file cannot be opened.
+void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t NewEntryRank);

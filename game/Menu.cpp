@@ -1,0 +1,191 @@
+#include "game/Menu.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "game/GameLoop.h"
+#include "game/Highscore.h"
+#include "game/LevelLoading.h"
+#include "game/TextLayout.h"
+#include "game/TextScreen.h"
+
+using namespace platform;
+
+namespace {
+
+enum MenuItem : int16_t {
+    ITEM_NEW_GAME = 0,
+    ITEM_HIGHSCORE = 1,
+    ITEM_CREDITS = 2,
+    ITEM_EXIT = 3,
+};
+
+constexpr int16_t LAST_ITEM = ITEM_EXIT;
+constexpr int16_t NO_ACTION = -1;
+constexpr int16_t LINE_HEIGHT = 40;
+
+const std::array<const char*, LAST_ITEM + 1> ITEM_TEXTS = {
+    "Start a new game",
+    "Highscore",
+    "Credits",
+    "Exit game",
+};
+
+// Everything the menu keeps between passes, for as long as it runs.
+struct MenuState {
+    MenuState(Game& game, const std::string& playerName)
+        : game(game), engine(game.Engine), playerName(playerName) {}
+
+    Game& game;
+    Zi3v& engine;
+    const std::string& playerName;
+    std::shared_ptr<Surface> background;
+    int16_t selectedItem = 0;
+    bool redrawMenu = true;
+    bool keyLatch = false;
+    bool firstGame = true;
+    int16_t menuAction = NO_ACTION;
+    int16_t gameScore = 0;
+    // The working copy of the table for the whole run.
+    HighscoreTable highscore;
+};
+
+// Text centred by its own length on line `line` of a block of `count`.
+void DrawCentredLine(Zi3v& engine, int16_t line, int16_t count, const std::string& text) {
+    SkipOnFailure([&] {
+        Required(engine.Primary)
+            .DrawText(TextCenterX(engine, TextLength(text)), TextLineY(engine, line, count, LINE_HEIGHT), text);
+    });
+}
+
+void SetPrimaryColor(Zi3v& engine, uint32_t color) {
+    SkipOnFailure([&] { Required(engine.Primary).SetForeColor(color); });
+}
+
+void ClearMenuScreen(MenuState& menu) {
+    SkipOnFailure([&] { ClearScreen(menu.engine, menu.background); });
+}
+
+// An arrow moves the highlight once per press: the latch holds it until
+// neither arrow is down.
+void ReadArrows(MenuState& menu, const KeyboardState& keys) {
+    const bool up = ScanCodeDown(keys, KEY_UP);
+    const bool down = ScanCodeDown(keys, KEY_DOWN);
+    if (up) {
+        if (!menu.keyLatch && menu.selectedItem != 0) {
+            --menu.selectedItem;
+            menu.redrawMenu = true;
+        }
+        menu.keyLatch = true;
+    }
+    if (down) {
+        if (!menu.keyLatch && menu.selectedItem != LAST_ITEM) {
+            ++menu.selectedItem;
+            menu.redrawMenu = true;
+        }
+        menu.keyLatch = true;
+    }
+    if (!up && !down) {
+        menu.keyLatch = false;
+    }
+}
+
+void DrawMenu(MenuState& menu) {
+    ClearMenuScreen(menu);
+    for (int16_t item = 0; item <= LAST_ITEM; ++item) {
+        SkipOnFailure([&] { SetMenuItemColor(menu.engine, menu.selectedItem, item); });
+        DrawCentredLine(menu.engine, item, LAST_ITEM + 1, ITEM_TEXTS[static_cast<size_t>(item)]);
+    }
+}
+
+void PlayGame(MenuState& menu) {
+    Zi3v& engine = menu.engine;
+    SetPrimaryColor(engine, COLOR_BLACK);
+    DrawCentredLine(engine, 0, 1, "Loading - please wait...");
+    SkipOnFailure([&] { LoadLevelObjects(menu.game, menu.firstGame); });
+    SkipOnFailure([&] { ResetGame(menu.game); });
+    SkipOnFailure([&] { Required(engine.Mouse).Acquire(); });
+    SkipOnFailure([&] { menu.gameScore = RunGame(menu.game); });
+    ClearMenuScreen(menu);
+    SkipOnFailure([&] { Required(engine.Mouse).Unacquire(); });
+    SkipOnFailure([&] { Required(engine.WalkSound).Stop(); });
+    SkipOnFailure([&] { Required(engine.ShootSound).Stop(); });
+    menu.firstGame = false;
+
+    int16_t rank = -1;
+    SkipOnFailure([&] { rank = UpdateHighscore(engine, menu.highscore, menu.playerName, menu.gameScore); });
+    ClearMenuScreen(menu);
+    SetPrimaryColor(engine, COLOR_BLACK);
+    SkipOnFailure([&] { ShowHighscore(engine, menu.gameScore, true, rank); });
+}
+
+void ShowCredits(MenuState& menu) {
+    constexpr int16_t lines = 6;
+    DrawCentredLine(menu.engine, 0, lines, "CREDITS");
+    DrawCentredLine(menu.engine, 2, lines, "Programming and design: the TVX team");
+    DrawCentredLine(menu.engine, 3, lines, RIGHTS_HOLDER_LINE);
+    DrawCentredLine(menu.engine, 5, lines, "ESC to continue");
+    SkipOnFailure([&] { WaitForEscape(menu.engine); });
+}
+
+void ExitProgram(MenuState& menu) {
+    SkipOnFailure([&] { menu.engine.ShutdownDirectX(); });
+    SkipOnFailure([&] { menu.engine.DX().Windows().ProcessEvents(); });
+    menu.engine.DX().Windows().EndProgram(0);
+}
+
+void RunAction(MenuState& menu) {
+    switch (menu.menuAction) {
+        case ITEM_NEW_GAME:
+            PlayGame(menu);
+            break;
+        case ITEM_HIGHSCORE:
+            SkipOnFailure([&] { ShowHighscore(menu.engine, 0, false, 0); });
+            break;
+        case ITEM_CREDITS:
+            ShowCredits(menu);
+            break;
+        case ITEM_EXIT:
+            ExitProgram(menu);
+            break;
+    }
+}
+
+}  // namespace
+
+void MainMenu(Game& game, const std::string& PlayerName) {
+    MenuState menu(game, PlayerName);
+    Zi3v& engine = game.Engine;
+    SkipOnFailure([&] {
+        SurfaceDesc desc;
+        desc.caps = CAPS_OFFSCREENPLAIN;
+        menu.background =
+            Required(engine.DDraw).CreateSurfaceFromFile(engine.ProgramPath("\\Data\\Background.bmp"), desc);
+    });
+
+    for (;;) {
+        // A failed read counts as no key down rather than the last keys again.
+        KeyboardState keys = {};
+        SkipOnFailure([&] { Required(engine.Keyboard).GetDeviceStateKeyboard(keys); });
+        menu.menuAction = NO_ACTION;
+        SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
+
+        ReadArrows(menu, keys);
+        // Return has no latch: held down, it chooses again on every pass.
+        if (ScanCodeDown(keys, KEY_RETURN) || ScanCodeDown(keys, KEY_NUMPAD_ENTER)) {
+            menu.menuAction = menu.selectedItem;
+        }
+        if (menu.redrawMenu) {
+            DrawMenu(menu);
+        }
+        menu.redrawMenu = false;
+        SetPrimaryColor(engine, COLOR_BLACK);
+
+        if (menu.menuAction != NO_ACTION) {
+            ClearMenuScreen(menu);
+            RunAction(menu);
+            menu.redrawMenu = true;
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The small screen operations shared by the menu, the credits and the
+// highscore table: the highlight colour of a menu item, clearing the screen
+// to white and waiting for Escape.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Zi3v.h"
+#include "engine/platform/Platform.h"
+
+// DirectInput reports a key that is down with the high bit of its byte.
+bool ScanCodeDown(const platform::KeyboardState& keys, int scanCode);
+
+// Characters of a UTF-8 text, the count that centring works with.
+int16_t TextLength(const std::string& text);
+
+// Red for the selected item. Any other item turns black only when the colour
+// is red now, so the first unselected item after the red one resets it.
+void SetMenuItemColor(Zi3v& engine, int16_t selected, int16_t item);
+
+// Shows the background picture for a moment, then flips to a white screen
+// for the text that follows. No handler of its own: without a background
+// nothing is cleared or flipped and the failure reaches the caller.
+void ClearScreen(Zi3v& engine, const std::shared_ptr<platform::Surface>& background);
+
+// Polls until Escape is down; returns after one poll when it already is.
+void WaitForEscape(Zi3v& engine);

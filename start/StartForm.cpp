@@ -1,0 +1,209 @@
+#include "start/StartForm.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/Fl_BMP_Image.H>
+#include <FL/fl_draw.H>
+
+#include "game/Menu.h"
+
+namespace {
+
+constexpr int TWIPS_PER_PIXEL = 15;
+constexpr int NAME_LIMIT = 14;
+
+// Fonts by their pixel size at 96 dots per inch. "MS Sans Serif" and
+// "Arial" become Liberation Sans Bold, "Courier New" Liberation Mono Bold,
+// the font of the game's own text.
+constexpr Fl_Font SANS_BOLD = FL_FREE_FONT;
+constexpr Fl_Font MONO_BOLD = FL_FREE_FONT + 1;
+
+int Pixels(int twips) { return twips / TWIPS_PER_PIXEL; }
+
+int PointsToPixels(double points) { return static_cast<int>(points * 96.0 / 72.0 + 0.5); }
+
+const Fl_Color BACKGROUND = fl_rgb_color(128, 128, 255);
+// The system's highlight-text colour.
+const Fl_Color HIGHLIGHT_TEXT = FL_WHITE;
+
+const char* const WARNING_TEXT =
+    "Tarvexuses brutal scenes, like an ego-shooter. You play against a bot, and the goal is to get as many "
+    "points as possible by fragging the bot. ";
+
+struct LabelLook {
+    Fl_Font font;
+    double points;
+    Fl_Color color;
+    bool centred;
+};
+
+Fl_Box* AddLabel(int left, int top, int width, int height, const char* text, const LabelLook& look) {
+    auto* label = new Fl_Box(Pixels(left), Pixels(top), Pixels(width), Pixels(height), text);
+    label->box(FL_NO_BOX);
+    label->labelfont(look.font);
+    label->labelsize(PointsToPixels(look.points));
+    label->labelcolor(look.color);
+    // Label text starts at the top and wraps at word boundaries; what does
+    // not fit is cut off.
+    Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP;
+    if (!look.centred) {
+        align |= FL_ALIGN_LEFT;
+    }
+    label->align(align);
+    return label;
+}
+
+std::unique_ptr<Fl_RGB_Image> LoadBitmap(const std::string& path) {
+    auto image = std::make_unique<Fl_BMP_Image>(path.c_str());
+    if (image->fail() != 0 || image->w() <= 0 || image->h() <= 0) {
+        return nullptr;
+    }
+    return image;
+}
+
+}  // namespace
+
+ClickLabel::ClickLabel(int x, int y, int width, int height, const char* text, std::function<void()> onClick)
+    : Fl_Box(x, y, width, height, text), onClick(std::move(onClick)) {}
+
+int ClickLabel::handle(int event) {
+    switch (event) {
+        case FL_ENTER:
+            window()->cursor(FL_CURSOR_HAND);
+            return 1;
+        case FL_LEAVE:
+            window()->cursor(FL_CURSOR_DEFAULT);
+            return 1;
+        case FL_PUSH:
+            return 1;
+        case FL_RELEASE:
+            if (Fl::event_inside(this)) {
+                window()->cursor(FL_CURSOR_DEFAULT);
+                onClick();
+            }
+            return 1;
+        default:
+            return Fl_Box::handle(event);
+    }
+}
+
+void ClickLabel::draw() {
+    draw_label();
+    // FLTK labels have no underline of their own.
+    fl_font(labelfont(), labelsize());
+    int textWidth = 0;
+    int textHeight = 0;
+    fl_measure(label(), textWidth, textHeight, 0);
+    const int left = x() + (w() - textWidth) / 2;
+    const int baseline = y() + fl_height() - fl_descent() + 2;
+    fl_color(labelcolor());
+    fl_rectf(left, baseline, textWidth, labelsize() / 16 + 1);
+}
+
+StartForm::StartForm(Game& game, const std::string& programDirectory) : game(game) {
+    Fl::set_font(SANS_BOLD, "BArial");
+    Fl::set_font(MONO_BOLD, "BCourier New");
+    logo = LoadBitmap(programDirectory + "/Start/Logo.bmp");
+    icon = LoadBitmap(programDirectory + "/Start/Icon.bmp");
+
+    const int width = Pixels(8655);
+    const int height = Pixels(7290);
+    int screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;
+    Fl::screen_xywh(screenX, screenY, screenWidth, screenHeight);
+    window = std::make_unique<Fl_Double_Window>(screenX + (screenWidth - width) / 2,
+                                                screenY + (screenHeight - height) / 2, width, height,
+                                                APPLICATION_TITLE);
+    window->border(0);
+    window->color(BACKGROUND);
+    window->callback(OnWindowClose, this);
+    if (icon) {
+        window->icon(icon.get());
+    }
+    AddLabels();
+    AddInputs();
+    AddButtons();
+    window->end();
+}
+
+void StartForm::AddLabels() {
+    // The picture box takes the size of its picture.
+    auto* picture = new Fl_Box(Pixels(1200), Pixels(360), Pixels(5955), Pixels(855));
+    picture->box(FL_NO_BOX);
+    if (logo) {
+        picture->image(logo.get());
+        picture->size(logo->w(), logo->h());
+    }
+
+    const LabelLook small = {SANS_BOLD, 9.75, HIGHLIGHT_TEXT, false};
+    AddLabel(7320, 120, 1155, 555, "TVX", {SANS_BOLD, 18, HIGHLIGHT_TEXT, true});
+    AddLabel(1680, 1320, 5355, 615, "Version '06", {SANS_BOLD, 24, fl_rgb_color(255, 128, 0), true});
+    AddLabel(2640, 2520, 3075, 555, RIGHTS_HOLDER_LINE, {SANS_BOLD, 9.75, fl_rgb_color(255, 255, 0), true});
+    AddLabel(3420, 3240, 2055, 435, "WARNING", {MONO_BOLD, 24, HIGHLIGHT_TEXT, false});
+    AddLabel(360, 3840, 8055, 495, WARNING_TEXT, {SANS_BOLD, 9.75, HIGHLIGHT_TEXT, true});
+    AddLabel(240, 4440, 6135, 315, "Your name (for the highscore), maximum 14 characters:", small);
+    AddLabel(1200, 5460, 1155, 315, "Resolution:", small);
+    deviceInfo = AddLabel(1080, 5880, 3615, 315, "", small);
+}
+
+void StartForm::AddInputs() {
+    nameBox = new Fl_Input(Pixels(3840), Pixels(4920), Pixels(2355), Pixels(315));
+    nameBox->maximum_size(NAME_LIMIT);
+    nameBox->textsize(PointsToPixels(9.75));
+    resolutionList = new Fl_Choice(Pixels(2640), Pixels(5460), Pixels(2355), Pixels(315));
+    resolutionList->textsize(PointsToPixels(9.75));
+}
+
+void StartForm::AddButtons() {
+    const auto style = [](ClickLabel* button) {
+        button->box(FL_NO_BOX);
+        button->labelfont(MONO_BOLD);
+        button->labelsize(PointsToPixels(36));
+        button->labelcolor(HIGHLIGHT_TEXT);
+        button->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP);
+    };
+    style(new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER",
+                         [this] { EnterGame(game, *this); }));
+    style(new ClickLabel(Pixels(5280), Pixels(6180), Pixels(2415), Pixels(795), "LEAVE",
+                         [this] { LeaveProgram(game.Engine); }));
+}
+
+// Escape does not close the start window; the desktop closing it counts as
+// "LEAVE".
+void StartForm::OnWindowClose(Fl_Widget*, void* form) {
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+        return;
+    }
+    LeaveProgram(static_cast<StartForm*>(form)->game.Engine);
+}
+
+void StartForm::LoadAndShow() {
+    LoadStartScreen(game.Engine, *this);
+    window->show();
+}
+
+void StartForm::ClearResolutions() { resolutionList->clear(); }
+
+// Entries such as "800 x 600" hold none of the characters that add() reads
+// as menu syntax.
+void StartForm::AddResolution(const std::string& entry) { resolutionList->add(entry.c_str()); }
+
+// The menu array ends with an extra terminating item once it has entries.
+int StartForm::ResolutionCount() const { return resolutionList->size() > 0 ? resolutionList->size() - 1 : 0; }
+
+int StartForm::SelectedResolution() const { return resolutionList->value(); }
+
+void StartForm::SelectResolution(int index) {
+    const bool inList = index >= 0 && index < ResolutionCount();
+    resolutionList->value(inList ? resolutionList->menu() + index : nullptr);
+}
+
+std::string StartForm::NameText() const { return nameBox->value(); }
+
+void StartForm::SetNameText(const std::string& name) { nameBox->value(name.c_str()); }
+
+void StartForm::SetDeviceInfo(const std::string& text) {
+    deviceInfoText = text;
+    deviceInfo->label(deviceInfoText.c_str());
+}
+
+void StartForm::HideStartWindow() { window->hide(); }

@@ -1,0 +1,64 @@
+#pragma once
+// The start window: name, resolution, "ENTER" and "LEAVE" on a borderless
+// FLTK window laid out in the twips of its original design, 15 to a pixel.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include "game/Game.h"
+#include "start/StartScreen.h"
+
+// A label that works as a button: underlined text, a pointing hand while
+// the mouse is over it, and a click when the button is let go over it.
+class ClickLabel : public Fl_Box {
+public:
+    ClickLabel(int x, int y, int width, int height, const char* text, std::function<void()> onClick);
+
+    int handle(int event) override;
+    void draw() override;
+
+private:
+    std::function<void()> onClick;
+};
+
+class StartForm : public StartView {
+public:
+    StartForm(Game& game, const std::string& programDirectory);
+    StartForm(const StartForm&) = delete;
+    StartForm& operator=(const StartForm&) = delete;
+
+    // The start-up sequence, then the window shows.
+    void LoadAndShow();
+
+    void ClearResolutions() override;
+    void AddResolution(const std::string& entry) override;
+    int ResolutionCount() const override;
+    int SelectedResolution() const override;
+    void SelectResolution(int index) override;
+    std::string NameText() const override;
+    void SetNameText(const std::string& name) override;
+    void SetDeviceInfo(const std::string& text) override;
+    void HideStartWindow() override;
+
+private:
+    void AddLabels();
+    void AddInputs();
+    void AddButtons();
+    static void OnWindowClose(Fl_Widget* widget, void* form);
+
+    Game& game;
+    std::unique_ptr<Fl_RGB_Image> logo;
+    std::unique_ptr<Fl_RGB_Image> icon;
+    // The window owns its widgets; these point at the ones read or filled.
+    std::unique_ptr<Fl_Double_Window> window;
+    Fl_Input* nameBox = nullptr;
+    Fl_Choice* resolutionList = nullptr;
+    Fl_Box* deviceInfo = nullptr;
+    std::string deviceInfoText;
+};

@@ -1,0 +1,117 @@
+#include "start/StartScreen.h"
+
+#include "game/Menu.h"
+#include "start/Settings.h"
+
+using namespace platform;
+
+namespace {
+
+void ShowNotice(Zi3v& engine, const std::string& text) {
+    SkipOnFailure([&] { engine.DX().Windows().MessageBox(text, MessageIcon::Information, APPLICATION_TITLE); });
+}
+
+std::string ResolutionEntry(const std::pair<int16_t, int16_t>& mode) {
+    return std::to_string(mode.first) + " x " + std::to_string(mode.second);
+}
+
+// Every step of "ENTER" up to the bring-up: errors are skipped but noted,
+// and any of them shows as the write-protection notice.
+class NotedSteps {
+public:
+    template <typename Statement>
+    void Run(Statement&& statement) {
+        if (!SkipOnFailure(statement)) {
+            failed = true;
+        }
+    }
+    bool Failed() const { return failed; }
+
+private:
+    bool failed = false;
+};
+
+void SwitchToRenderWindow(Zi3v& engine, StartView& view) {
+    WindowSystem& windows = engine.DX().Windows();
+    SkipOnFailure([&] { view.HideStartWindow(); });
+    SkipOnFailure([&] { windows.ProcessEvents(); });
+    SkipOnFailure([&] { windows.ShowRenderWindow(); });
+    SkipOnFailure([&] { windows.ProcessEvents(); });
+}
+
+void BringUpDevices(Zi3v& engine) {
+    if (!engine.InitDirectDraw(HUD_FONT)) {
+        engine.FatalError("There was an error while loading DirectDraw.");
+    }
+    if (!engine.InitDirect3D()) {
+        engine.FatalError("There was an error while loading Direct3D.");
+    }
+    if (!engine.InitDirectInput()) {
+        engine.FatalError("There was an error while loading DirectInput.");
+    }
+    if (!engine.InitDirectSound()) {
+        engine.FatalError("There was an error while loading DirectSound.");
+    }
+}
+
+}  // namespace
+
+void LoadStartScreen(Zi3v& engine, StartView& view) {
+    if (!engine.InitDirectX()) {
+        engine.FatalError("There was an error while loading DirectX. DirectX 7 or higher is needed.");
+    }
+    SkipOnFailure([&] { view.ClearResolutions(); });
+    for (const auto& mode : engine.DisplayModes) {
+        SkipOnFailure([&] { view.AddResolution(ResolutionEntry(mode)); });
+    }
+    SkipOnFailure([&] { view.SelectResolution(view.ResolutionCount() - 1); });
+
+    const StartSettings settings = ReadSettings(engine);
+    SkipOnFailure([&] {
+        if (settings.ResolutionIndex >= 0 && settings.ResolutionIndex < view.ResolutionCount()) {
+            view.SelectResolution(settings.ResolutionIndex);
+        }
+    });
+    SkipOnFailure([&] { view.SetNameText(settings.PlayerName); });
+    SkipOnFailure([&] {
+        view.SetDeviceInfo(engine.DeviceType != DEVICE_SOFTWARE ? "Render-Device: Hardware"
+                                                                : "Render-Device: Software");
+    });
+}
+
+void EnterGame(Game& game, StartView& view) {
+    Zi3v& engine = game.Engine;
+    NotedSteps steps;
+    steps.Run([&] {
+        const auto& mode = engine.DisplayModes.at(static_cast<size_t>(view.SelectedResolution()));
+        engine.ScreenSize.width = mode.first;
+        engine.ScreenSize.height = mode.second;
+    });
+    std::string name;
+    steps.Run([&] { name = CleanPlayerName(view.NameText()); });
+    if (name.empty()) {
+        ShowNotice(engine, "Please enter a valid name.");
+        return;
+    }
+
+    steps.Run([&] {
+        WriteSettings(engine, StartSettings{static_cast<int16_t>(view.SelectedResolution()), name});
+    });
+    if (steps.Failed()) {
+        ShowNotice(engine,
+                   "The settings couldn't be saved because the files are write-protected. Disable the "
+                   "write-protection in the Data-folder.");
+    }
+
+    SwitchToRenderWindow(engine, view);
+    BringUpDevices(engine);
+    SkipOnFailure([&] { engine.SetProjection(0.01f, 1000.0f); });
+    SkipOnFailure([&] { engine.DX().Random().Seed(engine.DX().GameClock().SecondsSinceMidnight()); });
+    SkipOnFailure([&] { engine.DX().Windows().ShowCursor(false); });
+    MainMenu(game, name);
+}
+
+void LeaveProgram(Zi3v& engine) {
+    engine.ShutdownDirectX();
+    engine.DX().Windows().EndProgram(0);
+}

@@ -1,0 +1,45 @@
+// Program entry: the real platform, the engine and game modules, and the
+// start window, which hands over to the menu.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include <FL/Fl.H>
+
+#include "engine/Zi3v.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "game/Game.h"
+#include "start/StartForm.h"
+#include "start/StartScreen.h"
+
+namespace {
+
+// Every content folder lies beside the program, wherever it is started from.
+std::string ProgramDirectory() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+}  // namespace
+
+int main() {
+    std::unique_ptr<platform::Platform> platform;
+    try {
+        platform = CreateSdlPlatform(ProgramDirectory());
+    } catch (const std::exception& error) {
+        // Without a display there is no window to show a message in.
+        std::cerr << "Tarvex: " << error.what() << "\n";
+        return 1;
+    }
+    Zi3v engine(*platform);
+    Game game(engine);
+    platform->Windows().SetQuitHandler([&engine] {
+        engine.ShutdownDirectX();
+        engine.DX().Windows().EndProgram(0);
+    });
+
+    StartForm form(game, platform->ProgramDirectory());
+    form.LoadAndShow();
+    Fl::run();
+    // Only reached when the desktop closes every window some other way.
+    LeaveProgram(engine);
+}

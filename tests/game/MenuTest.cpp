@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/Menu.h"
+#include "support/GameTestEnvironment.h"
+
+namespace {
+
+using platform::KEY_DOWN;
+using platform::KEY_ESCAPE;
+using platform::KEY_NUMPAD_ENTER;
+using platform::KEY_RETURN;
+using platform::KEY_UP;
+using platform::KeyboardState;
+using testplatform::Keys;
+
+const std::array<std::string, 4> ITEMS = {"Start a new game", "Highscore", "Credits", "Exit game"};
+const KeyboardState NONE = Keys({});
+const KeyboardState UP = Keys({KEY_UP});
+const KeyboardState DOWN = Keys({KEY_DOWN});
+const KeyboardState UP_AND_DOWN = Keys({KEY_UP, KEY_DOWN});
+const KeyboardState RETURN = Keys({KEY_RETURN});
+
+// Thrown from the window system to stop the menu, which never returns.
+struct ScriptDone {};
+
+// The highlighted item of every time the menu was drawn.
+std::vector<int> Highlights(const testplatform::TestWorld& world) {
+    std::vector<int> highlights;
+    for (const auto& text : world.texts) {
+        const auto item = std::find(ITEMS.begin(), ITEMS.end(), text.text);
+        if (item != ITEMS.end() && text.color == platform::COLOR_RED) {
+            highlights.push_back(static_cast<int>(item - ITEMS.begin()));
+        }
+    }
+    return highlights;
+}
+
+int CountTexts(const testplatform::TestWorld& world, const std::string& wanted) {
+    return static_cast<int>(std::count_if(world.texts.begin(), world.texts.end(),
+                                          [&](const auto& text) { return text.text == wanted; }));
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    explicit MenuTest(bool copyAssets = false) : env(copyAssets) {
+        if (!copyAssets) {
+            env.directory.Write("Data/Background.bmp", "BM");
+        }
+    }
+
+    // One keyboard read per menu pass; the menu is stopped in the pass
+    // after the last read, before that pass looks at the keys.
+    void RunPasses(const std::vector<KeyboardState>& reads) {
+        env.World().keyboardReads.assign(reads.begin(), reads.end());
+        size_t passes = 0;
+        env.World().onProcessEvents = [&] {
+            if (++passes > reads.size()) {
+                throw ScriptDone{};
+            }
+        };
+        EXPECT_THROW(MainMenu(*env.game, "Ann"), ScriptDone);
+    }
+
+    // Runs the menu until it ends the program; returns the exit status.
+    int RunToExit() {
+        try {
+            MainMenu(*env.game, "Ann");
+        } catch (const ProgramEnded& ended) {
+            return ended.status;
+        }
+    }
+
+    GameTestEnvironment env;
+};
+
+TEST_F(MenuTest, ArrowsMoveOnePlacePerPressAndStopAtTheEnds) {
+    struct LatchCase {
+        const char* what;
+        std::vector<KeyboardState> reads;
+        std::vector<int> highlights;
+    };
+    const std::vector<LatchCase> cases = {
+        {"Down held", {DOWN, DOWN, DOWN, DOWN, DOWN}, {1}},
+        {"Down pressed three times", {DOWN, NONE, DOWN, NONE, DOWN}, {1, 2, 3}},
+        {"Down at Exit game", {DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN}, {1, 2, 3}},
+        {"Up at Start a new game", {UP, NONE, UP, NONE}, {0}},
+        {"Up back to the top", {DOWN, NONE, DOWN, NONE, UP, NONE, UP, NONE, UP}, {1, 2, 1, 0}},
+        // The latch is shared: a second arrow while the first is held does
+        // nothing, and it clears only when neither is down.
+        {"Down pressed while Up held", {DOWN, NONE, UP, UP_AND_DOWN, UP, UP_AND_DOWN, DOWN, NONE, DOWN},
+         {1, 0, 1}},
+        {"Up pressed while Down held", {DOWN, UP_AND_DOWN, DOWN, NONE, UP}, {1, 0}},
+    };
+    for (const LatchCase& c : cases) {
+        env.World().texts.clear();
+        RunPasses(c.reads);
+        EXPECT_EQ(Highlights(env.World()), c.highlights) << c.what;
+    }
+}
+
+TEST_F(MenuTest, ItemsStandCentredInABlockOfFourLines) {
+    RunPasses({NONE});
+    const auto& texts = env.World().texts;
+    ASSERT_EQ(texts.size(), 4u);
+    const std::array<std::array<int, 2>, 4> positions = {{{160, 160}, {230, 200}, {250, 240}, {230, 280}}};
+    for (size_t item = 0; item < 4; ++item) {
+        EXPECT_EQ(texts[item].surface, "Primary");
+        EXPECT_EQ(texts[item].text, ITEMS[item]);
+        EXPECT_EQ(texts[item].x, positions[item][0]) << ITEMS[item];
+        EXPECT_EQ(texts[item].y, positions[item][1]) << ITEMS[item];
+        EXPECT_EQ(texts[item].color, item == 0 ? platform::COLOR_RED : platform::COLOR_BLACK);
+    }
+}
+
+TEST_F(MenuTest, ReturnHeldAfterAnActionChoosesAgain) {
+    // Credits by the numeric-pad Enter; Return is held while Escape leaves
+    // the credits, and chooses them again on the next pass.
+    env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER}),
+                                 Keys({KEY_ESCAPE, KEY_RETURN}), RETURN, Keys({KEY_ESCAPE}),
+                                 NONE, DOWN, NONE, RETURN};
+    EXPECT_EQ(RunToExit(), 0);
+
+    EXPECT_EQ(CountTexts(env.World(), "CREDITS"), 2);
+    EXPECT_EQ(CountTexts(env.World(), "ESC to continue"), 2);
+    // Drawn again after each action with the selection kept, then moved on.
+    EXPECT_EQ(Highlights(env.World()), (std::vector<int>{1, 2, 2, 2, 3}));
+}
+
+TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
+    env.World().cursorVisible = false;
+    env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER})};
+    EXPECT_EQ(RunToExit(), 0);
+
+    EXPECT_TRUE(env.World().cursorVisible);
+    const auto& calls = env.World().calls;
+    const auto shutdown = std::find(calls.begin(), calls.end(), "Display.RestoreDisplayMode");
+    ASSERT_NE(shutdown, calls.end());
+    EXPECT_EQ(std::vector<std::string>(shutdown + 2, calls.end()),
+              (std::vector<std::string>{"Windows.ProcessEvents", "Windows.EndProgram(0)"}));
+}
+
+TEST_F(MenuTest, CreditsWaitForEscapeAndHighscoreWorksWithoutAFile) {
+    env.World().keyboardReads = {DOWN, NONE, DOWN, RETURN, Keys({KEY_ESCAPE}), UP, RETURN,
+                                 Keys({KEY_ESCAPE}), NONE, DOWN, NONE, DOWN, RETURN};
+    EXPECT_EQ(RunToExit(), 0);
+
+    std::vector<std::string> screens;
+    for (const auto& text : env.World().texts) {
+        if (std::find(ITEMS.begin(), ITEMS.end(), text.text) == ITEMS.end()) {
+            screens.push_back(text.text);
+        }
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"CREDITS", "Programming and design: the TVX team",
+                                                 RIGHTS_HOLDER_LINE, "ESC to continue", "HIGHSCORE",
+                                                 "ESC to continue"}));
+}
+
+// Plays the user for whole games: presses Escape when a screen asks for
+// it, keeps off the keys during a game, and at the menu presses and lets go
+// of its keys one after the other. The last press must end the program.
+class MenuGameTest : public MenuTest {
+protected:
+    MenuGameTest() : MenuTest(true) {}
+
+    void PlayUser(std::deque<KeyboardState> presses) {
+        menuPresses = std::move(presses);
+        // Each game ends by the clock after a frame or two.
+        env.World().clockStep = 50.0f;
+        env.World().onProcessEvents = [this] { ChooseKeys(); };
+    }
+
+    void ChooseKeys() {
+        testplatform::TestWorld& world = env.World();
+        if (!env.engine.Keyboard) {
+            return;  // shut down on the way out
+        }
+        const std::string shown = world.texts.empty() ? "" : world.texts.back().text;
+        if (shown == "ESC to continue") {
+            world.heldKeys = Keys({KEY_ESCAPE});
+        } else if (shown == ITEMS.back()) {
+            PressNextKeys(world);
+        } else {
+            world.heldKeys = NONE;
+        }
+    }
+
+    // Every press is let go before the next one.
+    void PressNextKeys(testplatform::TestWorld& world) {
+        if (world.heldKeys != NONE) {
+            world.heldKeys = NONE;
+        } else if (!menuPresses.empty()) {
+            world.heldKeys = menuPresses.front();
+            menuPresses.pop_front();
+        } else {
+            throw ScriptDone{};  // the presses should have ended the program
+        }
+    }
+
+    std::deque<KeyboardState> menuPresses;
+};
+
+TEST_F(MenuGameTest, OnlyTheFirstGameSetsUpTheBloodPool) {
+    PlayUser({RETURN, RETURN, DOWN, DOWN, DOWN, RETURN});
+    EXPECT_EQ(RunToExit(), 0);
+
+    testplatform::TestWorld& world = env.World();
+    EXPECT_EQ(CountTexts(world, "Loading - please wait..."), 2);
+    EXPECT_EQ(CountTexts(world, "This game: 0 points"), 2);
+    EXPECT_EQ(world.CountCalls("Display.CreateSurfaceFromFile(Blood.bmp)"), 1);
+    // The mouse is taken for each game only.
+    EXPECT_EQ(world.CountCalls("Mouse.Acquire"), 2);
+    EXPECT_EQ(world.CountCalls("Mouse.Unacquire"), 3);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/TextScreen.h"
+#include "support/GameTestEnvironment.h"
+
+namespace {
+
+using platform::COLOR_BLACK;
+using platform::COLOR_RED;
+using platform::COLOR_WHITE;
+using testplatform::Keys;
+
+struct ItemColorCase {
+    int16_t selected;
+    int16_t item;
+    uint32_t before;
+    uint32_t after;
+};
+
+TEST(TextScreen, MenuItemColorTurnsBlackOnlyAfterRed) {
+    const std::vector<ItemColorCase> cases = {
+        {2, 2, COLOR_BLACK, COLOR_RED},
+        {2, 2, COLOR_WHITE, COLOR_RED},
+        {2, 3, COLOR_RED, COLOR_BLACK},
+        {2, 3, COLOR_BLACK, COLOR_BLACK},
+        // Any colour other than red is left as it is.
+        {2, 3, COLOR_WHITE, COLOR_WHITE},
+    };
+    for (const ItemColorCase& c : cases) {
+        GameTestEnvironment env;
+        env.engine.Primary->SetForeColor(c.before);
+        SetMenuItemColor(env.engine, c.selected, c.item);
+        EXPECT_EQ(env.engine.Primary->GetForeColor(), c.after)
+            << "selected " << c.selected << ", item " << c.item << ", colour before " << c.before;
+    }
+}
+
+TEST(TextScreen, ClearScreenShowsTheBackgroundThenFlipsToWhite) {
+    GameTestEnvironment env;
+    env.directory.Write("Data/Background.bmp", "BM");
+    auto background = env.engine.DDraw->CreateSurfaceFromFile(
+        env.engine.ProgramPath("\\Data\\Background.bmp"), platform::SurfaceDesc{});
+    env.World().calls.clear();
+
+    ClearScreen(env.engine, background);
+
+    const std::vector<std::string> expected = {
+        "Surface.Blt(Primary<-Background.bmp)",
+        "Device.BeginScene",
+        "Device.Clear(1,4294967295)",
+        "Device.EndScene",
+        "Surface.Flip(Primary)",
+    };
+    EXPECT_EQ(env.World().calls, expected);
+}
+
+TEST(TextScreen, ClearScreenWithoutBackgroundFailsBeforeTouchingTheScreen) {
+    GameTestEnvironment env;
+    EXPECT_THROW(ClearScreen(env.engine, nullptr), platform::PlatformError);
+    EXPECT_EQ(env.World().CountCalls("Device."), 0);
+    EXPECT_EQ(env.World().flips, 0);
+}
+
+TEST(TextScreen, WaitForEscapePollsUntilEscapeIsDown) {
+    GameTestEnvironment env;
+    env.World().keyboardReads = {Keys({}), Keys({platform::KEY_RETURN}), Keys({platform::KEY_ESCAPE}),
+                                 Keys({})};
+    WaitForEscape(env.engine);
+    EXPECT_EQ(env.World().CountCalls("Keyboard.GetDeviceStateKeyboard"), 3);
+    EXPECT_EQ(env.World().CountCalls("Windows.ProcessEvents"), 3);
+    EXPECT_EQ(env.World().calls.front(), "Windows.ProcessEvents");
+}
+
+TEST(TextScreen, WaitForEscapeReturnsAfterOnePollWhenEscapeIsHeld) {
+    GameTestEnvironment env;
+    env.World().heldKeys = Keys({platform::KEY_ESCAPE});
+    WaitForEscape(env.engine);
+    EXPECT_EQ(env.World().CountCalls("Keyboard.GetDeviceStateKeyboard"), 1);
+}
+
+TEST(TextScreen, TextLengthCountsCharactersNotBytes) {
+    EXPECT_EQ(TextLength(""), 0);
+    EXPECT_EQ(TextLength("ESC to continue"), 15);
+    EXPECT_EQ(TextLength("Zo\xC3\xAB \xE2\x82\xAC"), 5);  // "Zoë €"
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "start/StartScreen.h"
+#include "support/GameTestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MessageIcon;
+using testplatform::Keys;
+
+const std::string WRITE_PROTECTED =
+    "The settings couldn't be saved because the files are write-protected. Disable the write-protection in "
+    "the Data-folder.";
+
+// The start window's controls, logging the hiding of the window into the
+// platform's call log so its order against the platform calls shows.
+class FakeStartView : public StartView {
+public:
+    explicit FakeStartView(testplatform::TestWorld& world) : world(world) {}
+
+    void ClearResolutions() override { entries.clear(); }
+    void AddResolution(const std::string& entry) override { entries.push_back(entry); }
+    int ResolutionCount() const override { return static_cast<int>(entries.size()); }
+    int SelectedResolution() const override { return selected; }
+    void SelectResolution(int index) override { selected = index; }
+    std::string NameText() const override { return name; }
+    void SetNameText(const std::string& text) override { name = text; }
+    void SetDeviceInfo(const std::string& text) override { deviceInfo = text; }
+    void HideStartWindow() override { world.calls.push_back("StartView.Hide"); }
+
+    testplatform::TestWorld& world;
+    std::vector<std::string> entries;
+    int selected = -1;
+    std::string name = "unset";
+    std::string deviceInfo;
+};
+
+class StartScreenTest : public ::testing::Test {
+protected:
+    StartScreenTest() : platform(directory.Path().string()), engine(platform), game(engine), view(platform.world) {
+        directory.Write("Sounds/Shoot.wav", "RIFF");
+        directory.Write("Sounds/Walk.wav", "RIFF");
+        directory.Write("Data/Background.bmp", "BM");
+    }
+
+    testplatform::TestWorld& World() { return platform.world; }
+
+    std::string SettingsText() const {
+        std::ifstream file(directory.Path() / "Data" / "Setting.dat", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // Clicks "ENTER"; in the menu the user goes straight down to
+    // "Exit game". Returns the exit status.
+    int EnterAndExit() {
+        World().keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_DOWN}), Keys({}),
+                                 Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
+        try {
+            EnterGame(game, view);
+        } catch (const ProgramEnded& ended) {
+            return ended.status;
+        }
+        ADD_FAILURE() << "ENTER came back";
+        return -1;
+    }
+
+    bool MenuShown() const {
+        return std::any_of(platform.world.texts.begin(), platform.world.texts.end(),
+                           [](const auto& text) { return text.text == "Start a new game"; });
+    }
+
+    TemporaryDirectory directory;
+    testplatform::TestPlatform platform;
+    Zi3v engine;
+    Game game;
+    FakeStartView view;
+};
+
+TEST_F(StartScreenTest, WithoutSettingsTheLastResolutionIsChosenAndTheNameIsEmpty) {
+    LoadStartScreen(engine, view);
+    EXPECT_EQ(view.entries, (std::vector<std::string>{"640 x 480", "800 x 600"}));
+    EXPECT_EQ(view.selected, 1);
+    EXPECT_EQ(view.name, "");
+    EXPECT_EQ(view.deviceInfo, "Render-Device: Software");
+    EXPECT_TRUE(World().messageBoxes.empty());
+}
+
+TEST_F(StartScreenTest, SavedIndexIsUsedOnlyWhenItIsInTheList) {
+    World().modes = {{640, 480, 16, 0}, {800, 600, 16, 0}, {1024, 768, 16, 0}};
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0\r\n\"Bob\"\r\n", 0},
+        {"1\r\n\"Bob\"\r\n", 1},
+        {"-1\r\n\"Bob\"\r\n", 2},
+        {"3\r\n\"Bob\"\r\n", 2},
+    };
+    for (const auto& [contents, selected] : cases) {
+        directory.Write("Data/Setting.dat", contents);
+        LoadStartScreen(engine, view);
+        EXPECT_EQ(view.selected, selected) << contents;
+        EXPECT_EQ(view.name, "Bob") << contents;
+        EXPECT_EQ(view.entries.size(), 3u);
+    }
+}
+
+TEST_F(StartScreenTest, HardwareDeviceIsNamed) {
+    World().devices = {platform::GUID_RGB_DEVICE, platform::GUID_HAL_DEVICE};
+    LoadStartScreen(engine, view);
+    EXPECT_EQ(view.deviceInfo, "Render-Device: Hardware");
+}
+
+TEST_F(StartScreenTest, NoGraphicsPlatformEndsTheProgramBeforeTheWindowShows) {
+    World().failures["Platform.CreateDisplay"] = -1;
+    try {
+        LoadStartScreen(engine, view);
+        FAIL() << "the start-up went on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_NE(ended.status, 0);
+    }
+    ASSERT_EQ(World().messageBoxes.size(), 1u);
+    EXPECT_EQ(World().messageBoxes[0].text,
+              "There was an error while loading DirectX. DirectX 7 or higher is needed.");
+    EXPECT_EQ(World().messageBoxes[0].icon, MessageIcon::Error);
+    EXPECT_EQ(World().messageBoxes[0].title, "Tarvex");
+    EXPECT_TRUE(view.entries.empty());
+}
+
+TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
+    World().clockNow = 4321.5f;
+    LoadStartScreen(engine, view);
+    view.selected = 0;
+    view.name = "  Ann  ";
+    EXPECT_EQ(EnterAndExit(), 0);
+
+    EXPECT_EQ(SettingsText(), "0\r\n\"Ann\"\r\n");
+    EXPECT_TRUE(World().messageBoxes.empty());
+    EXPECT_EQ(engine.ScreenSize.width, 640);
+    EXPECT_EQ(engine.ScreenSize.height, 480);
+    EXPECT_EQ(engine.HudFont.name, "Courier New");
+    EXPECT_EQ(engine.HudFont.pointSize, 24.0f);
+    EXPECT_TRUE(engine.HudFont.bold);
+    EXPECT_TRUE(MenuShown());
+
+    const auto& calls = World().calls;
+    const auto hide = std::find(calls.begin(), calls.end(), "StartView.Hide");
+    ASSERT_NE(hide, calls.end());
+    EXPECT_EQ(std::vector<std::string>(hide, hide + 5),
+              (std::vector<std::string>{"StartView.Hide", "Windows.ProcessEvents", "Windows.ShowRenderWindow",
+                                        "Windows.ProcessEvents", "Display.SetCooperativeLevel(17)"}));
+    const auto position = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    EXPECT_LT(position("Display.SetDisplayMode(640x480)"), position("Display.CreateDevice(" + platform::GUID_RGB_DEVICE + ")"));
+    EXPECT_LT(position("Device.SetTransform(3)"), position("Windows.ShowCursor(false)"));
+    EXPECT_LT(position("Windows.ShowCursor(false)"), position("Keyboard.GetDeviceStateKeyboard"));
+    // The exit shows the cursor again.
+    EXPECT_TRUE(World().cursorVisible);
+
+    // Seeded with the clock reading taken at ENTER.
+    testplatform::TestPlatform reference;
+    reference.Random().Seed(4321.5f);
+    EXPECT_EQ(platform.Random().Next(), reference.Random().Next());
+}
+
+TEST_F(StartScreenTest, BlankNameIsRefusedAndNothingIsWritten) {
+    LoadStartScreen(engine, view);
+    view.name = "    ";
+    EnterGame(game, view);
+
+    ASSERT_EQ(World().messageBoxes.size(), 1u);
+    EXPECT_EQ(World().messageBoxes[0].text, "Please enter a valid name.");
+    EXPECT_EQ(World().messageBoxes[0].icon, MessageIcon::Information);
+    EXPECT_EQ(World().messageBoxes[0].title, "Tarvex");
+    EXPECT_FALSE(fs::exists(directory.Path() / "Data" / "Setting.dat"));
+    EXPECT_EQ(World().CountCalls("StartView.Hide"), 0);
+    EXPECT_EQ(World().CountCalls("Display.SetDisplayMode"), 0);
+}
+
+TEST_F(StartScreenTest, UnwritableSettingsAreReportedAndTheGameGoesOn) {
+    LoadStartScreen(engine, view);
+    // The Data folder refuses the file: something else holds its name.
+    fs::create_directories(directory.Path() / "Data" / "Setting.dat");
+    view.name = "Ann";
+    EXPECT_EQ(EnterAndExit(), 0);
+
+    ASSERT_EQ(World().messageBoxes.size(), 1u);
+    EXPECT_EQ(World().messageBoxes[0].text, WRITE_PROTECTED);
+    EXPECT_EQ(World().messageBoxes[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(MenuShown());
+}
+
+TEST_F(StartScreenTest, EachBringUpFailureHasItsMessageAndEndsTheProgram) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Display.SetDisplayMode", "There was an error while loading DirectDraw."},
+        {"Display.CreateDevice", "There was an error while loading Direct3D."},
+        {"Input.CreateDevice", "There was an error while loading DirectInput."},
+        {"Platform.CreateSound", "There was an error while loading DirectSound."},
+    };
+    for (const auto& [failingCall, message] : cases) {
+        testplatform::TestPlatform failing(directory.Path().string());
+        Zi3v failingEngine(failing);
+        Game failingGame(failingEngine);
+        FakeStartView failingView(failing.world);
+        LoadStartScreen(failingEngine, failingView);
+        failingView.name = "Ann";
+        failing.world.failures[failingCall] = -1;
+        try {
+            EnterGame(failingGame, failingView);
+            ADD_FAILURE() << failingCall << ": ENTER came back";
+        } catch (const ProgramEnded& ended) {
+            EXPECT_NE(ended.status, 0) << failingCall;
+        }
+        ASSERT_EQ(failing.world.messageBoxes.size(), 1u) << failingCall;
+        EXPECT_EQ(failing.world.messageBoxes[0].text, message);
+        EXPECT_EQ(failing.world.messageBoxes[0].icon, MessageIcon::Error);
+        EXPECT_EQ(failing.world.messageBoxes[0].title, "Tarvex");
+        EXPECT_EQ(failing.world.CountCalls("Display.RestoreDisplayMode"), 1) << failingCall;
+        EXPECT_TRUE(failing.world.texts.empty()) << failingCall;
+    }
+}
+
+}  // namespace
