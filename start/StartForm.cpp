@@ -27,7 +27,7 @@ const Fl_Color BACKGROUND = fl_rgb_color(128, 128, 255);
 const Fl_Color HIGHLIGHT_TEXT = FL_WHITE;
 
 const char* const WARNING_TEXT =
-    "Tarvexuses brutal scenes, like an ego-shooter. You play against a bot, and the goal is to get as many "
+    "Tarvex uses brutal scenes, like an ego-shooter. You play against a bot, and the goal is to get as many "
     "points as possible by fragging the bot. ";
 
 struct LabelLook {
