@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "game/Bot.h"
@@ -25,6 +26,9 @@ struct FrameContext {
     int16_t minutes = 0;
     int16_t seconds = 0;
     Vector3 lookDir;
+    // The device takes its clear rectangles as a list; made once per game
+    // so that a frame allocates nothing.
+    std::vector<platform::Rect> clearRects;
 };
 
 const Vector3 FORWARD = {0.0f, 0.0f, 1.0f};
@@ -42,13 +46,13 @@ void AdvanceClock(Game& game, FrameContext& frame) {
     }
 }
 
-void DrawScene(Game& game) {
+void DrawScene(Game& game, const FrameContext& frame) {
     Zi3v& engine = game.Engine;
     SkipOnFailure([&] { Required(engine.Device).BeginScene(); });
     SkipOnFailure([&] {
-        Required(engine.Device).Clear({engine.ClearRect}, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f, 0);
+        Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f, 0);
     });
-    SkipOnFailure([&] { Required(engine.Device).Clear({engine.ClearRect}, platform::CLEAR_ZBUFFER, 0, 1.0f, 0); });
+    SkipOnFailure([&] { Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_ZBUFFER, 0, 1.0f, 0); });
     SkipOnFailure([&] { engine.RenderObject(game.Landscape); });
     if (game.WeaponState != WEAPON_NONE) {
         SkipOnFailure([&] { engine.RenderObject(game.HeldWeapon); });
@@ -133,6 +137,7 @@ float ElapsedSeconds(float start, float now) {
 int16_t RunGame(Game& game) {
     Zi3v& engine = game.Engine;
     FrameContext frame;
+    frame.clearRects = {engine.ClearRect};
     SkipOnFailure([&] { frame.startTime = engine.DX().GameClock().SecondsSinceMidnight(); });
     SkipOnFailure([&] { game.BotFrame = game.BotAnimation.GetKeyFrameObj(0).get(); });
     SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
@@ -148,7 +153,7 @@ int16_t RunGame(Game& game) {
             VectorAdd(target, game.EyePos, frame.lookDir);
             engine.SetCamera(game.EyePos, target);
         });
-        DrawScene(game);
+        DrawScene(game, frame);
         DrawOverlay(game, frame);
         SkipOnFailure([&] { Required(engine.Primary).Flip(); });
         if (game.Elapsed >= GAME_SECONDS) {

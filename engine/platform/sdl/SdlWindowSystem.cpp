@@ -28,6 +28,10 @@ void SdlWindowSystem::MessageBox(const std::string& text, platform::MessageIcon 
     if (session->Window().IsFullScreen()) {
         session->Window().LeaveFullScreen();
     }
+    // Only an OK button, and the box in the middle of the screen rather
+    // than under a mouse the game has hidden.
+    fl_close = "OK";
+    fl_message_hotspot(0);
     fl_message_title(title.c_str());
     if (icon == platform::MessageIcon::Error) {
         fl_alert("%s", text.c_str());
