@@ -7,6 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${FUZZ_SECONDS:-30}"
 build=build-fuzz
+# Undefined behaviour stops the run like a crash does.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The targets write their data files for every input: keep them in memory.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_FUZZ=ON \
     -DTARVEX_REAL_PLATFORM=OFF >/dev/null

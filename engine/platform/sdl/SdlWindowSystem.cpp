@@ -49,7 +49,11 @@ void SdlWindowSystem::ShowCursor(bool visible) {
 void SdlWindowSystem::EndProgram(int status) {
     Mix_CloseAudio();
     TTF_Quit();
-    SDL_Quit();
+    // No SDL_Quit: closing SDL's display connection with the GL context
+    // still current makes Mesa's software renderer join its worker threads,
+    // which now and then deadlock, and the program never ends. The display
+    // mode is already restored; ending the process releases the window,
+    // its grabs and the connection all the same.
     std::exit(status);
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+// Plays the user of the whole program after the start window, on the
+// in-memory platform: presses Escape whenever a screen asks for it, makes
+// its menu presses one after the other (each let go before the next), and
+// acts once per frame while a game runs. The last menu press must end the
+// program; the menu never returns otherwise.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/platform/test/TestPlatform.h"
+#include "game/Menu.h"
+
+class ScriptedPlayer {
+public:
+    explicit ScriptedPlayer(Game& game, testplatform::TestWorld& world) : game(game), world(world) {}
+
+    // Menu presses in order.
+    std::deque<platform::KeyboardState> MenuPresses;
+    // Called once per frame of a game, before the frame's updates.
+    std::function<void(testplatform::TestWorld&)> DuringGame;
+    // Called at the menu before each press is made.
+    std::function<void()> BeforeMenuPress;
+
+    // Runs the menu until the program ends; returns the exit status, or
+    // PRESSES_RAN_OUT when the presses ran out before the program ended.
+    int Run(const std::string& playerName) {
+        world.onProcessEvents = [this] { ChooseKeys(); };
+        int status = PRESSES_RAN_OUT;
+        try {
+            MainMenu(game, playerName);
+        } catch (const ProgramEnded& ended) {
+            status = ended.status;
+        } catch (const PressesRanOut&) {
+        }
+        world.onProcessEvents = nullptr;
+        return status;
+    }
+
+    static constexpr int PRESSES_RAN_OUT = -1;
+
+private:
+    // Not a std::exception, so that no skipped statement swallows it.
+    struct PressesRanOut {};
+
+    void ChooseKeys() {
+        if (!game.Engine.Keyboard) {
+            return;  // shut down on the way out
+        }
+        const testplatform::TextCall shown = world.texts.empty() ? testplatform::TextCall{} : world.texts.back();
+        // Only the last text matters; the logs would grow through a long run.
+        world.texts.clear();
+        world.texts.push_back(shown);
+        world.draws.clear();
+        world.calls.clear();
+        world.lines.clear();
+
+        if (shown.text == "ESC to continue") {
+            world.heldKeys = testplatform::Keys({platform::KEY_ESCAPE});
+        } else if (shown.text == "Exit game") {
+            PressNextKey();
+        } else if (shown.surface == "BackBuffer" && world.heldKeys[platform::KEY_ESCAPE] == 0) {
+            // The game's overlay: a frame is about to be updated.
+            world.heldKeys = {};
+            if (DuringGame) {
+                DuringGame(world);
+            }
+        } else {
+            world.heldKeys = {};
+        }
+    }
+
+    void PressNextKey() {
+        if (world.heldKeys != platform::KeyboardState{}) {
+            world.heldKeys = {};
+            return;
+        }
+        if (MenuPresses.empty()) {
+            throw PressesRanOut{};
+        }
+        if (BeforeMenuPress) {
+            BeforeMenuPress();
+        }
+        world.heldKeys = MenuPresses.front();
+        MenuPresses.pop_front();
+    }
+
+    Game& game;
+    testplatform::TestWorld& world;
+};

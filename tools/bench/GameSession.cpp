@@ -1,0 +1,166 @@
+#include "GameSession.h"
+
+#include <epoxy/gl.h>
+
+#include <ctime>
+#include <stdexcept>
+
+#include "AllocationCounter.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "game/GameLoop.h"
+#include "game/LevelLoading.h"
+#include "start/StartScreen.h"
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game's own sense of time: a steady 60 frames a second.
+constexpr double SECONDS_PER_FRAME = 1.0 / 60.0;
+// Enough to take the clock past the end of any game.
+constexpr double PAST_THE_END = 100.0;
+constexpr float RANDOM_SEED = 4711.0f;
+constexpr float BLOOD_HEIGHT = 0.1f;
+
+double Milliseconds(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// What the ProcessEvents hook keeps for one game. Nothing in here may
+// allocate while frames are counted.
+struct FrameLog {
+    int frames = 0;
+    int recordEvery = 0;
+    std::vector<RecordedFrame>* recorded = nullptr;
+    long calls = 0;
+    Clock::time_point last;
+    uint64_t allocationsAtFrame2 = 0;
+    uint64_t allocationsAtEnd = 0;
+    std::vector<double>* frameMs = nullptr;
+};
+
+}  // namespace
+
+GameSession::GameSession(const std::string& programDirectory, int16_t width, int16_t height) {
+    platform = std::make_unique<ScriptedPlatform>(CreateSdlPlatform(programDirectory));
+    engine = std::make_unique<Zi3v>(*platform);
+    game = std::make_unique<Game>(*engine);
+    pilot = std::make_unique<Autopilot>(*game);
+    platform->Seat(pilot.get());
+    BringUp(width, height);
+}
+
+GameSession::~GameSession() {
+    platform->OnProcessEvents(nullptr);
+    engine->ShutdownDirectX();
+}
+
+// The steps of "ENTER" from the render window on, as the start screen runs
+// them; failures are fatal here, a benchmark of half a game means nothing.
+void GameSession::BringUp(int16_t width, int16_t height) {
+    if (!engine->InitDirectX()) {
+        throw std::runtime_error("the display could not be brought up");
+    }
+    engine->ScreenSize = ScreenSizeValue{width, height};
+    platform->Windows().ShowRenderWindow();
+    platform->Windows().ProcessEvents();
+    if (!engine->InitDirectDraw(HUD_FONT) || !engine->InitDirect3D() || !engine->InitDirectInput() ||
+        !engine->InitDirectSound()) {
+        throw std::runtime_error("the devices could not be brought up");
+    }
+    engine->SetProjection(0.01f, 1000.0f);
+    platform->Windows().ShowCursor(false);
+}
+
+int GameSession::DecalCapacity() const {
+    const Zi3vEffectObject& blood = game->BloodEffect;
+    return blood.FileVcnt > 0 ? blood.EffectVmax / blood.FileVcnt : 0;
+}
+
+const DeviceState& GameSession::Device() const { return platform->Recorder()->State(); }
+
+// Decals on a grid over the whole floor, as if the bot had died all over
+// the level; the grid is the same in every run.
+void GameSession::LayDecals(int decals) {
+    const LevelBoundsValue& bounds = game->LevelBounds;
+    int columns = 1;
+    while (columns * columns < decals) {
+        ++columns;
+    }
+    const float stepX = (bounds.maxX - bounds.minX) / static_cast<float>(columns);
+    const float stepZ = (bounds.maxZ - bounds.minZ) / static_cast<float>(columns);
+    for (int decal = 0; decal < decals; ++decal) {
+        const float x = bounds.minX + stepX * (static_cast<float>(decal % columns) + 0.5f);
+        const float z = bounds.minZ + stepZ * (static_cast<float>(decal / columns) + 0.5f);
+        game->BloodEffect.EffectFileAdd(Vector3{x, BLOOD_HEIGHT, z});
+    }
+}
+
+GameRun GameSession::Play(int frames, int decals, int recordEvery, std::vector<RecordedFrame>* recorded,
+                          const std::function<void()>& betweenFrames) {
+    GameRun run;
+    run.frameMs.reserve(static_cast<size_t>(frames) + 2);
+    platform->Clock().Restart(SECONDS_PER_FRAME);
+    platform->Random().Seed(RANDOM_SEED);
+
+    const Clock::time_point loadStart = Clock::now();
+    const double loadCpuStart = ThreadCpuMs();
+    LoadLevelObjects(*game, firstGame);
+    ResetGame(*game);
+    run.loadMs = Milliseconds(Clock::now() - loadStart);
+    run.loadCpuMs = ThreadCpuMs() - loadCpuStart;
+    firstGame = false;
+    LayDecals(decals);
+    run.decalVertices = game->BloodEffect.EffectVcnt;
+    Required(engine->Mouse).Acquire();
+
+    // ProcessEvents call 0 comes before the first frame, call k at the
+    // start of frame k's updates; so frame k lasts from call k to call k+1.
+    FrameLog log;
+    log.frames = frames;
+    log.recordEvery = recordEvery;
+    log.recorded = recorded;
+    log.frameMs = &run.frameMs;
+    DrawRecorder& recorder = *platform->Recorder();
+    int lastBotState = game->BotState;
+    platform->OnProcessEvents([&] {
+        glFinish();
+        const Clock::time_point now = Clock::now();
+        const long call = log.calls++;
+        if (call >= 2 && call <= log.frames + 1) {
+            log.frameMs->push_back(Milliseconds(now - log.last));
+            if (betweenFrames) {
+                betweenFrames();
+            }
+        }
+        log.last = Clock::now();
+        if (call == 2) {
+            log.allocationsAtFrame2 = AllocationCount();
+        }
+        if (call == log.frames + 1) {
+            log.allocationsAtEnd = AllocationCount();
+            platform->Clock().Skip(PAST_THE_END);
+        }
+        const bool record = log.recorded && call >= 1 && call <= log.frames && call % log.recordEvery == 0;
+        recorder.Record(record ? log.recorded : nullptr);
+        if (call <= log.frames + 1 && game->BotState == BOT_DYING && lastBotState != BOT_DYING) {
+            ++run.frags;
+        }
+        lastBotState = game->BotState;
+        platform->Clock().Tick();
+    });
+    run.score = RunGame(*game);
+    platform->OnProcessEvents(nullptr);
+    recorder.Record(nullptr);
+    run.allocations = log.allocationsAtEnd - log.allocationsAtFrame2;
+    run.decalVerticesAtEnd = game->BloodEffect.EffectVcnt;
+    return run;
+}
+
+}  // namespace bench
