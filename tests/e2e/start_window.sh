@@ -12,41 +12,8 @@ set -euo pipefail
 game_source=$1
 probe=$2
 screens=$3
-repository=$(cd "$(dirname "$0")/../.." && pwd)
-
-if [ -z "${DISPLAY:-}" ]; then
-    source "$repository/tools/setup/xvfb.sh"
-    start_virtual_display
-fi
-export SDL_AUDIODRIVER=dummy
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-    if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" "$XVFB_PID" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-cp -r "$game_source" "$work/game"
-rm -f "$work/game/Data/Setting.dat" "$work/game/Data/Highscore.dat"
-mkdir -p "$screens"
-
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
-
-# wait_until SECONDS COMMAND...: polls every tenth of a second.
-wait_until() {
-    local tries=$(( $1 * 10 ))
-    shift
-    for _ in $(seq "$tries"); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
+copy_game "$work/game"
 
 pixels() { "$probe" count "$1" "$2" "$3"; }
 red_shows() { [ "$(pixels 255 0 0)" -gt 0 ]; }
@@ -87,7 +54,6 @@ wait_for_end() {
     game_pid=
 }
 
-eval "$(xdotool getdisplaygeometry --shell | sed 's/^/screen_/' | tr 'A-Z' 'a-z')"
 desktop_before=$("$probe" checksum)
 
 echo "== The start window shows, centred, 577 x 486"

@@ -6,16 +6,11 @@
 #include "GameplayLevel.h"
 #include "engine/Math.h"
 #include "game/Bot.h"
+#include "support/VectorExpectations.h"
 
 namespace {
 
 using gameplaytest::KEY_FRAME_HEIGHTS;
-
-void ExpectPosition(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // The mini level's bot, whose key frames stand at heights 0, 1, 4 and 9,
 // placed at (30, 0, 30) with the player far off.

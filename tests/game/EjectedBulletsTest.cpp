@@ -4,16 +4,11 @@
 
 #include "WeaponFixture.h"
 #include "engine/Math.h"
+#include "support/VectorExpectations.h"
 
 namespace {
 
 using gameplaytest::WeaponFixture;
-
-void ExpectPosition(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 struct EjectionCase {
     const char* name;
@@ -56,7 +51,7 @@ TEST_F(WeaponFixture, EjectedBulletStartsBesideTheWeaponWithRandomDrift) {
     Update();
     ASSERT_EQ(game.BulletCount, 1);
     const Vector3 offset = RotateVector({-0.05f, 0, 0.3f}, game.ViewAngles);
-    ExpectPosition(game.BulletObjects[0].GetPosition(), {21 + offset.x, 2 + offset.y, 22 + offset.z});
+    ExpectPosition(game.BulletObjects[0].GetPosition(), {21 + offset.x, 2 + offset.y, 22 + offset.z}, 1e-5f);
     const BulletMotionRecord& motion = game.BulletMotion[0];
     EXPECT_FLOAT_EQ(motion.Drift.x, -0.025f);
     EXPECT_EQ(motion.Drift.y, 0.0f);
@@ -84,7 +79,7 @@ TEST_F(FallingBulletsTest, DriftAndFallByFrameNotBySecond) {
     MoveEjectedBullets(game);
     MoveEjectedBullets(game);
     // Fall grows by the frame time each frame: 0.1, then 0.2.
-    ExpectPosition(game.BulletObjects[1].GetPosition(), {1.02f, 4.7f, 1.04f});
+    ExpectPosition(game.BulletObjects[1].GetPosition(), {1.02f, 4.7f, 1.04f}, 1e-5f);
     EXPECT_FLOAT_EQ(game.BulletMotion[1].Fall, 0.2f);
 }
 
@@ -93,9 +88,9 @@ TEST_F(FallingBulletsTest, BulletBelowTheFloorLeavesAndTheOthersMoveDown) {
     MoveEjectedBullets(game);
     ASSERT_EQ(game.BulletCount, 3);
     // Every remaining bullet moved exactly once.
-    ExpectPosition(game.BulletObjects[0].GetPosition(), {0, 4.9f, 0});
-    ExpectPosition(game.BulletObjects[1].GetPosition(), {2.02f, 4.9f, 2.04f});
-    ExpectPosition(game.BulletObjects[2].GetPosition(), {3.03f, 4.9f, 3.06f});
+    ExpectPosition(game.BulletObjects[0].GetPosition(), {0, 4.9f, 0}, 1e-5f);
+    ExpectPosition(game.BulletObjects[1].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
+    ExpectPosition(game.BulletObjects[2].GetPosition(), {3.03f, 4.9f, 3.06f}, 1e-5f);
     EXPECT_EQ(game.BulletMotion[1].SpawnTime, 102.0f);
     EXPECT_EQ(game.BulletMotion[2].SpawnTime, 103.0f);
     EXPECT_FLOAT_EQ(game.BulletMotion[2].Fall, 0.1f);
@@ -105,7 +100,7 @@ TEST_F(FallingBulletsTest, NeighboursBelowTheFloorBothLeave) {
     Eject({0.05f, 0.05f, 5});
     MoveEjectedBullets(game);
     ASSERT_EQ(game.BulletCount, 1);
-    ExpectPosition(game.BulletObjects[0].GetPosition(), {2.02f, 4.9f, 2.04f});
+    ExpectPosition(game.BulletObjects[0].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
     EXPECT_EQ(game.BulletMotion[0].SpawnTime, 102.0f);
 }
 

@@ -2,14 +2,9 @@
 
 #include "GameplayLevel.h"
 #include "game/LevelLoading.h"
+#include "support/VectorExpectations.h"
 
 namespace {
-
-void ExpectPosition(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 class GameResetTest : public ::testing::Test {
 protected:
@@ -41,20 +36,20 @@ protected:
 TEST_F(GameResetTest, PlacesEverythingFromTheDataFiles) {
     PlayedGame();
     ResetGame(game);
-    ExpectPosition(game.PlayerPos, {11.5f, 0, 9});
-    ExpectPosition(game.EyePos, {11.5f, 2.8f, 9});
+    ExpectPosition(game.PlayerPos, {11.5f, 0, 9}, 1e-5f);
+    ExpectPosition(game.EyePos, {11.5f, 2.8f, 9}, 1e-5f);
     EXPECT_FLOAT_EQ(game.ViewAngles.x, 0.1f);
     EXPECT_FLOAT_EQ(game.ViewAngles.y, 0.2f);
-    ExpectPosition(game.PickupPos, {8, 1.2f, 9});
-    ExpectPosition(game.WeaponPickup.GetPosition(), {8, 1.2f, 9});
+    ExpectPosition(game.PickupPos, {8, 1.2f, 9}, 1e-5f);
+    ExpectPosition(game.WeaponPickup.GetPosition(), {8, 1.2f, 9}, 1e-5f);
     EXPECT_FLOAT_EQ(game.PickupAngles.y, 0.5f);
-    ExpectPosition(game.BotPos, {11.5f, 0.3f, 24});
-    ExpectPosition(game.BotAnimation.GetKeyFrameObj(0)->GetPosition(), {11.5f, 0.3f, 24});
+    ExpectPosition(game.BotPos, {11.5f, 0.3f, 24}, 1e-5f);
+    ExpectPosition(game.BotAnimation.GetKeyFrameObj(0)->GetPosition(), {11.5f, 0.3f, 24}, 1e-5f);
     EXPECT_FLOAT_EQ(game.BotAngles.y, 0.7f);
     EXPECT_EQ(game.LevelBounds.maxX, 58.0f);
     EXPECT_EQ(game.LevelBounds.minZ, 6.0f);
     ASSERT_EQ(game.ObstacleCount, 2);
-    ExpectPosition(game.Obstacles[1], {3, 0, 4});
+    ExpectPosition(game.Obstacles[1], {3, 0, 4}, 1e-5f);
 
     EXPECT_EQ(game.Score, 0.0f);
     EXPECT_FALSE(game.WindowPassed[0] || game.WindowPassed[1]);
@@ -74,11 +69,11 @@ TEST_F(GameResetTest, ShortStartupFileLeavesTheRestAsItWas) {
     PlayedGame();
     gameplaytest::WriteStartup(env.directory, "11.5,0,9\n0.1,0.2\n8,1.2,9\n0,0.5\n");
     EXPECT_THROW(ResetGame(game), std::exception);
-    ExpectPosition(game.PlayerPos, {11.5f, 0, 9});
+    ExpectPosition(game.PlayerPos, {11.5f, 0, 9}, 1e-5f);
     EXPECT_FLOAT_EQ(game.ViewAngles.y, 0.2f);
-    ExpectPosition(game.PickupPos, {8, 1.2f, 9});
+    ExpectPosition(game.PickupPos, {8, 1.2f, 9}, 1e-5f);
     EXPECT_FLOAT_EQ(game.PickupAngles.y, 0.5f);
-    ExpectPosition(game.BotPos, {40, 0, 40});
+    ExpectPosition(game.BotPos, {40, 0, 40}, 1e-5f);
     EXPECT_EQ(game.Score, 42.0f);
     EXPECT_EQ(game.LevelBounds.maxX, 2.0f);
     EXPECT_EQ(game.WeaponState, WEAPON_FIRING);
@@ -97,7 +92,7 @@ TEST_F(GameResetTest, ShortObstacleFileKeepsTheListAndCountInStep) {
     EXPECT_THROW(ResetGame(game), std::exception);
     ASSERT_EQ(game.ObstacleCount, 3);
     ASSERT_EQ(game.Obstacles.size(), 3u);
-    ExpectPosition(game.Obstacles[0], {7, 0, 8});
+    ExpectPosition(game.Obstacles[0], {7, 0, 8}, 1e-5f);
 }
 
 }  // namespace

@@ -4,16 +4,11 @@
 
 #include "WeaponFixture.h"
 #include "engine/Math.h"
+#include "support/VectorExpectations.h"
 
 namespace {
 
 using gameplaytest::WeaponFixture;
-
-void ExpectPosition(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 Vector3 Sum(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
