@@ -5,8 +5,6 @@
 
 #include "engine/Math.h"
 #include "engine/Zi3v.h"
-#include "scene/Zi3vEffectObject.h"
-#include "scene/Zi3vObject.h"
 
 using namespace platform;
 
@@ -31,7 +29,7 @@ void Zi3v::SetCamera(const Vector3& eye, const Vector3& target) {
     Required(Device).SetTransform(TRANSFORM_VIEW, view);
 }
 
-void Zi3v::RenderObject(const Zi3vObject& object) {
+void Zi3v::RenderObject(const DrawableMesh& object) {
     platform::Device& device = Required(Device);
     object.CopyRenderVertexWorld(worldVertices);
     // State is compared by index and value only; every call sets all three
@@ -39,24 +37,23 @@ void Zi3v::RenderObject(const Zi3vObject& object) {
     int16_t lastTexture = 0;
     int16_t lastMaterial = 0;
     int32_t lastCull = 0;
-    for (int16_t entry = 0; entry < object.VertexTOCCount; ++entry) {
-        const int16_t texture = object.GetTOCTex(entry);
-        if (entry == 0 || texture != lastTexture) {
-            device.SetTexture(0, object.GetTexture(texture));
-            lastTexture = texture;
+    const int16_t runCount = object.RunCount();
+    for (int16_t entry = 0; entry < runCount; ++entry) {
+        const DrawRun run = object.Run(entry);
+        if (entry == 0 || run.texture != lastTexture) {
+            device.SetTexture(0, object.GetTexture(run.texture));
+            lastTexture = run.texture;
         }
-        const int16_t material = object.GetTOCMat(entry);
-        if (entry == 0 || material != lastMaterial) {
-            device.SetMaterial(object.GetMaterial(material));
-            lastMaterial = material;
+        if (entry == 0 || run.material != lastMaterial) {
+            device.SetMaterial(object.GetMaterial(run.material));
+            lastMaterial = run.material;
         }
-        const int32_t cull = object.GetTOCCull(entry);
-        if (entry == 0 || cull != lastCull) {
-            device.SetRenderState(RENDERSTATE_CULLMODE, static_cast<uint32_t>(cull));
-            lastCull = cull;
+        if (entry == 0 || run.cull != lastCull) {
+            device.SetRenderState(RENDERSTATE_CULLMODE, static_cast<uint32_t>(run.cull));
+            lastCull = run.cull;
         }
-        const int32_t start = object.GetTOCStart(entry);
-        const int32_t count = object.GetTOCEnd(entry) - start + 1;
+        const int32_t start = run.start;
+        const int32_t count = run.end - start + 1;
         if (start < 0 || count <= 0 || start + count > static_cast<int32_t>(worldVertices.size())) {
             continue;
         }
@@ -65,13 +62,13 @@ void Zi3v::RenderObject(const Zi3vObject& object) {
     }
 }
 
-void Zi3v::RenderEffectObject(const Zi3vEffectObject& effect) {
+void Zi3v::RenderEffectObject(const DrawableDecals& effect) {
     platform::Device& device = Required(Device);
-    device.SetTexture(0, effect.EffectTex);
+    device.SetTexture(0, effect.DecalTexture());
     device.SetMaterial(effect.MaterialGet());
     device.SetRenderState(RENDERSTATE_CULLMODE, CULL_NONE);
     const std::vector<Vertex>& pool = effect.EffectVertices();
-    const int32_t count = std::min<int32_t>(effect.EffectVcnt, static_cast<int32_t>(pool.size()));
+    const int32_t count = std::min<int32_t>(effect.UsedVertexCount(), static_cast<int32_t>(pool.size()));
     if (count > 0) {
         device.DrawPrimitive(PRIMITIVE_TRIANGLELIST, VERTEX_FORMAT_POSITION_NORMAL_TEX1, pool.data(), count);
     }

@@ -8,11 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Drawing.h"
 #include "engine/Types.h"
 #include "engine/platform/Platform.h"
-
-class Zi3vObject;
-class Zi3vEffectObject;
 
 enum DeviceKind : int32_t {
     DEVICE_SOFTWARE = 0,
@@ -51,8 +49,9 @@ public:
     // Camera and drawing.
     void SetProjection(float nearPlane, float farPlane);
     void SetCamera(const Vector3& eye, const Vector3& target);
-    void RenderObject(const Zi3vObject& object);
-    void RenderEffectObject(const Zi3vEffectObject& effect);
+    // What a mesh or a decal pool hands over is set out in engine/Drawing.h.
+    void RenderObject(const DrawableMesh& object);
+    void RenderEffectObject(const DrawableDecals& effect);
 
     // A fatal failure: error box titled with the application's name, then
     // ShutdownDirectX and the end of the program.

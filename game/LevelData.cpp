@@ -1,7 +1,7 @@
 // Reading the level data files item by item.
 #include "game/LevelData.h"
 
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Types.h"
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 #include "scene/Records.h"
 
 struct ObjectFileContents {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Drawing.h"
 #include "engine/Types.h"
 
 // Six vertices a face, numbered with 16-bit integers: 5461 x 6 = 32766 is
@@ -17,12 +18,7 @@ struct Face {
     std::array<Vertex, 6> corners = {};
 };
 
-// One run of consecutive vertices drawn with one texture, material and cull
-// mode; end is included in the run.
-struct TocEntry {
-    int16_t start = 0;
-    int16_t end = 0;
-    int16_t texture = 0;
-    int16_t material = 0;
-    int32_t cull = 0;
-};
+// One entry of a mesh's table of contents: a run of consecutive vertices
+// drawn with one texture, material and cull mode, as the renderer's contract
+// defines it.
+using TocEntry = DrawRun;

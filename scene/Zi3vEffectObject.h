@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Drawing.h"
 #include "engine/Types.h"
 #include "engine/platform/Platform.h"
 
 class Zi3v;
 
-class Zi3vEffectObject {
+// Drawn by the engine through the renderer's contract (engine/Drawing.h).
+class Zi3vEffectObject final : public DrawableDecals {
 public:
     explicit Zi3vEffectObject(Zi3v& engine);
 
@@ -21,10 +23,12 @@ public:
     void EffectFileCentral(bool CenX, bool CenY, bool CenZ);
     void TextureSet(const std::string& TexturePath);
     void MaterialSet(const std::string& MaterialPath, int16_t MatIndex);
-    MaterialRecord MaterialGet() const;
+    MaterialRecord MaterialGet() const override;
     std::vector<Vertex> GetEffectVertex() const;
     // The pool itself, for drawing without a copy.
-    const std::vector<Vertex>& EffectVertices() const { return pool; }
+    const std::vector<Vertex>& EffectVertices() const override { return pool; }
+    const std::shared_ptr<platform::Surface>& DecalTexture() const override { return EffectTex; }
+    int32_t UsedVertexCount() const override { return EffectVcnt; }
     void EffectFileAdd(const Vector3& MP);
     void EffectFloorAdd(const Vector3& MP, float r);
     void EffectVertexAdd(const Vertex& EffectVertex);

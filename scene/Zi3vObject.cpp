@@ -203,3 +203,5 @@ int16_t Zi3vObject::GetTOCTex(int32_t Index) const { return ElementAt(toc, Index
 int16_t Zi3vObject::GetTOCMat(int32_t Index) const { return ElementAt(toc, Index).material; }
 
 int32_t Zi3vObject::GetTOCCull(int32_t Index) const { return ElementAt(toc, Index).cull; }
+
+DrawRun Zi3vObject::Run(int32_t Index) const { return ElementAt(toc, Index); }

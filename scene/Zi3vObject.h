@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/Drawing.h"
 #include "engine/Types.h"
 #include "engine/platform/Platform.h"
 #include "scene/Records.h"
 
 class Zi3v;
 
-class Zi3vObject {
+// Drawn by the engine through the renderer's contract (engine/Drawing.h).
+class Zi3vObject final : public DrawableMesh {
 public:
     explicit Zi3vObject(Zi3v& engine);
 
@@ -37,19 +39,22 @@ public:
     std::vector<Vertex> GetRenderVertexWorld() const;
     // Fills a caller-owned buffer with the world copies; the renderer reuses
     // one buffer so that drawing allocates nothing per frame.
-    void CopyRenderVertexWorld(std::vector<Vertex>& out) const;
+    void CopyRenderVertexWorld(std::vector<Vertex>& out) const override;
 
     LightRecord GetLight(int32_t Index) const;
     void PutLight(int32_t Index, const LightRecord& WrLight);
     // Null when the index is outside the texture list.
-    std::shared_ptr<platform::Surface> GetTexture(int32_t Index) const;
-    MaterialRecord GetMaterial(int32_t Index) const;
+    std::shared_ptr<platform::Surface> GetTexture(int32_t Index) const override;
+    MaterialRecord GetMaterial(int32_t Index) const override;
 
     int16_t GetTOCStart(int32_t Index) const;
     int16_t GetTOCEnd(int32_t Index) const;
     int16_t GetTOCTex(int32_t Index) const;
     int16_t GetTOCMat(int32_t Index) const;
     int32_t GetTOCCull(int32_t Index) const;
+    // The table of contents as the renderer reads it: VertexTOCCount runs.
+    int16_t RunCount() const override { return VertexTOCCount; }
+    DrawRun Run(int32_t Index) const override;
 
     int32_t VertexCount = 0;
     int16_t VertexTOCCount = 0;
@@ -62,9 +67,6 @@ public:
     std::string MaterialFile;
 
 private:
-    // Renderer tests need tables of contents that no sorted load produces.
-    friend class Zi3vObjectTestAccess;
-
     // The steps of CreateFromFile after the faces; each throws on failure.
     void LoadFaces(const std::string& FileName);
     void LoadLights(bool LightEnable);

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 
 namespace {
 

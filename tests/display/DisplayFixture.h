@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Zi3v.h"
-#include "engine/platform/sdl/SdlTesting.h"
+#include "tests/sdl/SdlTesting.h"
 
 namespace displaytest {
 

@@ -1,20 +1,29 @@
 #include <gtest/gtest.h>
 
+#include "engine/Drawing.h"
 #include "engine/Zi3v.h"
 #include "scene/Zi3vEffectObject.h"
 #include "scene/Zi3vObject.h"
 #include "tests/scene/SceneFiles.h"
 
-// Tables of contents in any order, which a sorted load never gives.
-class Zi3vObjectTestAccess {
-public:
-    static void SetToc(Zi3vObject& mesh, const std::vector<TocEntry>& toc) {
-        mesh.toc = toc;
-        mesh.VertexTOCCount = static_cast<int16_t>(toc.size());
-    }
-};
-
 namespace {
+
+// A loaded mesh handed to the renderer with runs in any order, which a
+// sorted load never gives: vertices, textures and materials are the mesh's.
+class MeshWithRuns final : public DrawableMesh {
+public:
+    MeshWithRuns(const Zi3vObject& mesh, std::vector<DrawRun> runs) : mesh(mesh), runs(std::move(runs)) {}
+
+    void CopyRenderVertexWorld(std::vector<Vertex>& out) const override { mesh.CopyRenderVertexWorld(out); }
+    int16_t RunCount() const override { return static_cast<int16_t>(runs.size()); }
+    DrawRun Run(int32_t index) const override { return runs.at(static_cast<size_t>(index)); }
+    std::shared_ptr<platform::Surface> GetTexture(int32_t index) const override { return mesh.GetTexture(index); }
+    MaterialRecord GetMaterial(int32_t index) const override { return mesh.GetMaterial(index); }
+
+private:
+    const Zi3vObject& mesh;
+    std::vector<DrawRun> runs;
+};
 
 using scenetest::FaceSpec;
 
@@ -49,8 +58,7 @@ class StateChangeTest : public SceneRenderTest, public ::testing::WithParamInter
 // differs from the entry before.
 TEST_P(StateChangeTest, StatesAreSetOnlyWhenTheyChange) {
     const StateCase& c = GetParam();
-    Zi3vObjectTestAccess::SetToc(mesh, c.toc);
-    engine.RenderObject(mesh);
+    engine.RenderObject(MeshWithRuns(mesh, c.toc));
     EXPECT_EQ(TextureSets(), c.textureSets);
     EXPECT_EQ(MaterialSets(), c.materialSets);
     EXPECT_EQ(CullSets(), c.cullSets);
@@ -82,9 +90,8 @@ TEST_F(SceneRenderTest, LoadedMeshDrawsOneCallPerRun) {
 }
 
 TEST_F(SceneRenderTest, EndVertexIsPartOfTheRun) {
-    Zi3vObjectTestAccess::SetToc(mesh, {{6, 11, 0, 0, 1}});
     mesh.MoveTo({10, 0, 5});
-    engine.RenderObject(mesh);
+    engine.RenderObject(MeshWithRuns(mesh, {{6, 11, 0, 0, 1}}));
     ASSERT_EQ(platform.world.draws.size(), 1u);
     const std::vector<Vertex>& drawn = platform.world.draws[0].vertices;
     ASSERT_EQ(drawn.size(), 6u);

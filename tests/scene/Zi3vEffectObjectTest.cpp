@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 #include "scene/Zi3vEffectObject.h"
 #include "tests/scene/SceneFiles.h"
 

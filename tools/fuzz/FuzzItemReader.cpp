@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "FuzzInput.h"
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzScratch scratch;

@@ -6,7 +6,7 @@
 #include "FuzzInput.h"
 #include "engine/Zi3v.h"
 #include "engine/platform/test/TestPlatform.h"
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 #include "scene/Zi3vEffectObject.h"
 #include "scene/Zi3vObject.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Looks into the real platform's objects for the display tests: what a
-// surface holds in video memory and where a sound buffer stands.
+// surface holds in video memory and where a sound buffer stands. A library
+// of its own (tarvex_sdl_testing) that only the tests link, so that the
+// production backend holds no test hooks.
 #include <cstdint>
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <variant>
 
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 #include "support/GameTestEnvironment.h"
 
 namespace {

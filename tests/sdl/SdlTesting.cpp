@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlTesting.h"
+#include "tests/sdl/SdlTesting.h"
 
 #include <epoxy/gl.h>
 

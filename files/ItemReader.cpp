@@ -1,4 +1,4 @@
-#include "scene/ItemReader.h"
+#include "files/ItemReader.h"
 
 #include <charconv>
 #include <cmath>
