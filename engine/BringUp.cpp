@@ -1,25 +1,13 @@
 // Device bring-up in the order the start screen calls it, and the shutdown
-// that every end of the program runs first.
+// that every end of the program runs first. Each Init step is one
+// SkipOnFailure statement: any refused call, or a step that finds it cannot
+// go on, gives false; what was made so far stays.
 #include <algorithm>
 
 #include "engine/Math.h"
 #include "engine/Zi3v.h"
 
 using namespace platform;
-
-namespace {
-
-// Each step turns any refused call into false; what was made so far stays.
-template <typename Steps>
-bool RunStep(Steps&& steps) {
-    try {
-        return steps();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-}  // namespace
 
 void Zi3v::ChooseDevice() {
     DeviceType = DEVICE_NONE;
@@ -46,7 +34,7 @@ void Zi3v::ListDisplayModes() {
 }
 
 bool Zi3v::InitDirectX() {
-    return RunStep([&] {
+    return SkipOnFailure([&] {
         DDraw = platform.CreateDisplay();
         DInput = platform.CreateInput();
         ChooseDevice();
@@ -59,7 +47,7 @@ bool Zi3v::InitDirectX() {
 }
 
 bool Zi3v::InitDirectDraw(const FontDesc& font) {
-    return RunStep([&] {
+    return SkipOnFailure([&] {
         HudFont = font;
         Required(DDraw).SetCooperativeLevel(COOP_FULLSCREEN_EXCLUSIVE);
         DDraw->SetDisplayMode(ScreenSize.width, ScreenSize.height, 16);
@@ -93,7 +81,7 @@ bool Zi3v::InitDirectDraw(const FontDesc& font) {
 }
 
 bool Zi3v::InitDirect3D() {
-    return RunStep([&] {
+    return SkipOnFailure([&] {
         Device = Required(DDraw).CreateDevice(DeviceGuid, Required(BackBuffer));
         Device->SetViewport(Viewport{0, 0, ScreenSize.width, ScreenSize.height, 0.0f, 1.0f});
         ClearRect = Rect{0, 0, ScreenSize.width, ScreenSize.height};
@@ -115,7 +103,7 @@ void Zi3v::CreateInputDevice(int32_t type, const std::string& missingMessage, co
 }
 
 bool Zi3v::InitDirectInput() {
-    return RunStep([&] {
+    return SkipOnFailure([&] {
         CreateInputDevice(INPUT_DEVICE_MOUSE, "The system couldn't find a mouse.", GUID_SYSMOUSE,
                           DATA_FORMAT_MOUSE, Mouse);
         CreateInputDevice(INPUT_DEVICE_KEYBOARD, "The system couldn't find a keyboard.", GUID_SYSKEYBOARD,
@@ -126,7 +114,7 @@ bool Zi3v::InitDirectInput() {
 }
 
 bool Zi3v::InitDirectSound() {
-    return RunStep([&] {
+    return SkipOnFailure([&] {
         DSound = platform.CreateSound();
         DSound->SetCooperativeLevel(SOUND_COOP_NORMAL);
         ShootSound = DSound->CreateSoundBufferFromFile(ProgramPath("\\Sounds\\Shoot.wav"));

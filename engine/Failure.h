@@ -1,14 +1,18 @@
 #pragma once
 // Failure handling shared by every subsystem.
 //
-// Platform calls that are refused throw PlatformError. Many game procedures
+// Platform calls that are refused throw PlatformError, content that lacks
+// what the game needs throws ContentError. Many game procedures
 // are meant to carry on past a failing statement: each such statement is
 // wrapped in SkipOnFailure, which leaves it out and lets the next one run.
+// SkipOnFailure is the one idiom for such steps; its result tells whether
+// the step went through, for a caller that notes failures.
 // Ending the program is not a failure and is never skipped: it travels as
 // ProgramEnded, which deliberately does not derive from std::exception.
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace platform {
 
@@ -19,6 +23,14 @@ public:
 
 }  // namespace platform
 
+// The game's content lacks what a step needs of it, such as a mesh without
+// the light that the muzzle flash moves. Content files that cannot be read
+// at all fail with ItemReadError (files/ItemReader.h).
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Thrown (in tests) or acted upon (in the real program) when a path ends the
 // program; carries the exit status.
 struct ProgramEnded {
@@ -26,12 +38,18 @@ struct ProgramEnded {
 };
 
 // Runs one statement of a procedure that continues after failures.
-// Returns false when the statement failed and was skipped.
+// Returns false when the statement failed and was skipped. A statement that
+// returns bool reports its own outcome: its false is a failure as well, so a
+// step such as a device bring-up can refuse without throwing.
 template <typename Statement>
 bool SkipOnFailure(Statement&& statement) {
     try {
-        statement();
-        return true;
+        if constexpr (std::is_same_v<std::invoke_result_t<Statement&>, bool>) {
+            return statement();
+        } else {
+            statement();
+            return true;
+        }
     } catch (const std::exception&) {
         return false;
     }

@@ -1,12 +1,10 @@
 // The muzzle flash: the held weapon's own light, moved to the weapon and
 // switched on every other frame while firing.
-#include <stdexcept>
-
 #include "game/WeaponSteps.h"
 
 LightRecord HeldWeaponLight(const Game& game) {
     if (game.HeldWeapon.LightCount < 1) {
-        throw std::runtime_error("the held weapon mesh has no light for the muzzle flash");
+        throw ContentError("the held weapon mesh has no light for the muzzle flash");
     }
     return game.HeldWeapon.GetLight(0);
 }

@@ -47,7 +47,13 @@ void Zi3vEffectObject::EffectFileCentral(bool CenX, bool CenY, bool CenZ) {
 void Zi3vEffectObject::TextureSet(const std::string& TexturePath) {
     platform::SurfaceDesc desc;
     desc.caps = platform::CAPS_TEXTURE;
-    SkipOnFailure([&] { desc.pixelFormat = Required(engine.Device).GetTextureFormatsEnum().at(0); });
+    SkipOnFailure([&] {
+        const std::vector<platform::PixelFormat> formats = Required(engine.Device).GetTextureFormatsEnum();
+        if (formats.empty()) {
+            throw platform::PlatformError("the device offers no texture format");
+        }
+        desc.pixelFormat = formats.front();
+    });
     SkipOnFailure([&] { EffectTex = Required(engine.DDraw).CreateSurfaceFromFile(TexturePath, desc); });
 }
 

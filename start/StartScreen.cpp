@@ -15,22 +15,6 @@ std::string ResolutionEntry(const std::pair<int16_t, int16_t>& mode) {
     return std::to_string(mode.first) + " x " + std::to_string(mode.second);
 }
 
-// Every step of "ENTER" up to the bring-up: errors are skipped but noted,
-// and any of them shows as the write-protection notice.
-class NotedSteps {
-public:
-    template <typename Statement>
-    void Run(Statement&& statement) {
-        if (!SkipOnFailure(statement)) {
-            failed = true;
-        }
-    }
-    bool Failed() const { return failed; }
-
-private:
-    bool failed = false;
-};
-
 void SwitchToRenderWindow(Zi3v& engine, StartView& view) {
     WindowSystem& windows = engine.DX().Windows();
     SkipOnFailure([&] { view.HideStartWindow(); });
@@ -81,23 +65,29 @@ void LoadStartScreen(Zi3v& engine, StartView& view) {
 
 void EnterGame(Game& game, StartView& view) {
     Zi3v& engine = game.Engine;
-    NotedSteps steps;
-    steps.Run([&] {
-        const auto& mode = engine.DisplayModes.at(static_cast<size_t>(view.SelectedResolution()));
+    // Every step up to the bring-up is skipped on failure, and any failure
+    // shows as the write-protection notice.
+    bool stepsWent = true;
+    stepsWent &= SkipOnFailure([&] {
+        const int32_t selected = view.SelectedResolution();
+        if (selected < 0 || selected >= static_cast<int32_t>(engine.DisplayModes.size())) {
+            throw PlatformError("the selected resolution is not in the list");
+        }
+        const auto& mode = engine.DisplayModes[static_cast<size_t>(selected)];
         engine.ScreenSize.width = mode.first;
         engine.ScreenSize.height = mode.second;
     });
     std::string name;
-    steps.Run([&] { name = CleanPlayerName(view.NameText()); });
+    stepsWent &= SkipOnFailure([&] { name = CleanPlayerName(view.NameText()); });
     if (name.empty()) {
         ShowNotice(engine, "Please enter a valid name.");
         return;
     }
 
-    steps.Run([&] {
+    stepsWent &= SkipOnFailure([&] {
         WriteSettings(engine, StartSettings{static_cast<int16_t>(view.SelectedResolution()), name});
     });
-    if (steps.Failed()) {
+    if (!stepsWent) {
         ShowNotice(engine,
                    "The settings couldn't be saved because the files are write-protected. Disable the "
                    "write-protection in the Data-folder.");
