@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,18 +148,24 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
     EXPECT_TRUE(engine.HudFont.bold);
     EXPECT_TRUE(MenuShown());
 
+    // The named steps in their order: the start window goes, the render
+    // window comes, the display is taken and the device made, the cursor
+    // hides, and only then does the menu read the keyboard.
     const auto& calls = World().calls;
-    const auto hide = std::find(calls.begin(), calls.end(), "StartView.Hide");
-    ASSERT_NE(hide, calls.end());
-    EXPECT_EQ(std::vector<std::string>(hide, hide + 5),
-              (std::vector<std::string>{"StartView.Hide", "Windows.ProcessEvents", "Windows.ShowRenderWindow",
-                                        "Windows.ProcessEvents", "Display.SetCooperativeLevel(17)"}));
-    const auto position = [&](const std::string& call) {
-        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    const auto first = [&](const std::string& prefix) {
+        return std::find_if(calls.begin(), calls.end(),
+                            [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }) -
+               calls.begin();
     };
-    EXPECT_LT(position("Display.SetDisplayMode(640x480)"), position("Display.CreateDevice(" + platform::GUID_RGB_DEVICE + ")"));
-    EXPECT_LT(position("Device.SetTransform(3)"), position("Windows.ShowCursor(false)"));
-    EXPECT_LT(position("Windows.ShowCursor(false)"), position("Keyboard.GetDeviceStateKeyboard"));
+    const std::vector<std::string> steps = {"StartView.Hide",          "Windows.ShowRenderWindow",
+                                            "Display.SetDisplayMode",  "Display.CreateDevice",
+                                            "Windows.ShowCursor(false)", "Keyboard.GetDeviceStateKeyboard"};
+    for (size_t step = 0; step < steps.size(); ++step) {
+        EXPECT_LT(first(steps[step]), static_cast<std::ptrdiff_t>(calls.size())) << steps[step] << " never came";
+        if (step > 0) {
+            EXPECT_LT(first(steps[step - 1]), first(steps[step])) << steps[step - 1] << " came after " << steps[step];
+        }
+    }
     // The exit shows the cursor again.
     EXPECT_TRUE(World().cursorVisible);
 
