@@ -20,35 +20,32 @@ copy_game "$work/game"
 
 red_shows() { [ "$(pixels count 255 0 0)" -gt 0 ]; }
 
-# The credits by their own layout: six lines of LINE_HEIGHT centred on the
-# screen, black text on lines 0 ("CREDITS", short and centred), 2, 3 and 5,
-# nothing on lines 1 and 4, above line 0 or below line 5, and nothing red.
-# The highscore table has its title higher up and its lines elsewhere; the
-# menu has a red item.
+# The credits by their own layout: six lines of LINE_HEIGHT pixels centred
+# on the screen (the game runs at the screen's size, the last resolution
+# offered), black text on lines 0 ("CREDITS", short and centred), 2, 3 and
+# 5, nothing on lines 1 and 4, above line 0 or below line 5, and nothing
+# red. The highscore table has its title higher up and its lines
+# elsewhere; the menu has a red item.
 LINE_HEIGHT=40
-# black_in_band FIRST_Y HEIGHT [X WIDTH]: black pixels in rows of the 640 x
-# 480 picture, scaled to the screen.
-black_in_band() {
-    local y=$(( $1 * screen_height / 480 )) height=$(( $2 * screen_height / 480 ))
-    local x=$(( ${3:-0} * screen_width / 640 )) width=$(( ${4:-640} * screen_width / 640 ))
-    pixels count 0 0 0 "$x" "$y" "$width" "$height"
-}
-credits_line_y() { echo $(( 240 - LINE_HEIGHT * (3 - $1) )); }
+credits_line_y() { echo $(( screen_height / 2 - LINE_HEIGHT * (3 - $1) )); }
+# black_in_rows FIRST_Y HEIGHT [X WIDTH]
+black_in_rows() { pixels count 0 0 0 "${3:-0}" "$1" "${4:-$screen_width}" "$2"; }
 credits_show() {
     screen_is_white && ! red_shows || return 1
     local line
     for line in 0 2 3 5; do
-        [ "$(black_in_band "$(credits_line_y "$line")" "$LINE_HEIGHT")" -gt 50 ] || return 1
+        [ "$(black_in_rows "$(credits_line_y "$line")" "$LINE_HEIGHT")" -gt 50 ] || return 1
     done
     for line in 1 4; do
-        [ "$(black_in_band "$(credits_line_y "$line")" "$LINE_HEIGHT")" -eq 0 ] || return 1
+        [ "$(black_in_rows "$(credits_line_y "$line")" "$LINE_HEIGHT")" -eq 0 ] || return 1
     done
-    [ "$(black_in_band 0 "$(credits_line_y 0)")" -eq 0 ] || return 1
-    [ "$(black_in_band "$(credits_line_y 6)" $(( 480 - $(credits_line_y 6) )))" -eq 0 ] || return 1
+    [ "$(black_in_rows 0 "$(credits_line_y 0)")" -eq 0 ] || return 1
+    [ "$(black_in_rows "$(credits_line_y 6)" $(( screen_height - $(credits_line_y 6) )))" -eq 0 ] || return 1
     # "CREDITS" is seven characters of 20 pixels: nothing of line 0 lies
     # further than 100 pixels from the middle.
-    [ "$(black_in_band "$(credits_line_y 0)" "$LINE_HEIGHT" 0 220)" -eq 0 ] &&
-        [ "$(black_in_band "$(credits_line_y 0)" "$LINE_HEIGHT" 420 220)" -eq 0 ]
+    local middle=$(( screen_width / 2 ))
+    [ "$(black_in_rows "$(credits_line_y 0)" "$LINE_HEIGHT" 0 $(( middle - 100 )))" -eq 0 ] &&
+        [ "$(black_in_rows "$(credits_line_y 0)" "$LINE_HEIGHT" $(( middle + 100 )) $(( middle - 100 )))" -eq 0 ]
 }
 
 desktop_before=$("$probe" checksum)
@@ -75,7 +72,7 @@ echo "== Down, Down, Return show the credits; Escape returns to the menu"
 press Down
 press Down
 press Return
-wait_until 10 credits_show || fail "the credits did not show"
+wait_until 10 credits_show || { screenshot no_credits; fail "the credits did not show (screen in no_credits.xwd)"; }
 screenshot credits
 press Escape
 wait_until 10 menu_shows || fail "Escape did not return to the menu"
