@@ -59,17 +59,32 @@ protected:
     }
 
     // Clicks "ENTER"; in the menu the user goes straight down to
-    // "Exit game". Returns the exit status.
+    // "Exit game". Returns the exit status. A menu that has not ended the
+    // program after PASS_BUDGET passes fails the test, saying what it drew
+    // last, instead of running for ever.
     int EnterAndExit() {
+        static constexpr int PASS_BUDGET = 5000;
+        struct BudgetSpent {};
         World().keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_DOWN}), Keys({}),
                                  Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
+        int passes = 0;
+        World().onProcessEvents = [&] {
+            if (++passes > PASS_BUDGET) {
+                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET << " passes; it last drew '"
+                              << (World().texts.empty() ? "" : World().texts.back().text) << "'";
+                throw BudgetSpent{};
+            }
+        };
+        int status = -1;
         try {
             EnterGame(game, view);
+            ADD_FAILURE() << "ENTER came back";
         } catch (const ProgramEnded& ended) {
-            return ended.status;
+            status = ended.status;
+        } catch (const BudgetSpent&) {
         }
-        ADD_FAILURE() << "ENTER came back";
-        return -1;
+        World().onProcessEvents = nullptr;
+        return status;
     }
 
     bool MenuShown() const {
