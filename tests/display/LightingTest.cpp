@@ -113,19 +113,53 @@ TEST_F(DisplayTest, GlobalAmbientIsReadAsARGBAndLightsMaterialAmbient) {
     EXPECT_TRUE(NearColor(BackBufferPixels().At(320, 240), 0x0080FF));
 }
 
-TEST_F(DisplayTest, AHundredLightSlotsKeepDrawing) {
+// Every game registers one more flash slot; old ones may stay enabled. The
+// device shades only so many lights, and the newest must be among them.
+class ManyLightsTest : public DisplayTest {
+protected:
+    // Registers `count` enabled slots: all dark but `lit`, a full light of
+    // the colour `color`. Returns the colour of the quad drawn after.
+    uint32_t DrawWithSlots(int count, int lit, ColorValue color) {
+        LookAlongZ();
+        engine->Device->SetRenderState(platform::RENDERSTATE_AMBIENT, 0);
+        MaterialRecord material;
+        material.ambient = WHITE;
+        engine->Device->SetMaterial(material);
+        for (int slot = 0; slot < count; ++slot) {
+            EXPECT_EQ(engine->AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
+        }
+        DrawScene(Quad(-1, -1, 1, 1, 10));
+        return BackBufferPixels().At(320, 240);
+    }
+};
+
+TEST_F(ManyLightsTest, WithSeventySlotsEnabledTheNewestLightsTheScene) {
+    const uint32_t lit = DrawWithSlots(70, 69, WHITE);
+    EXPECT_TRUE(NearColor(lit, 0xFFFFFF)) << std::hex << lit << ": the newest of 70 enabled lights does not shade";
+}
+
+TEST_F(ManyLightsTest, WithAHundredSlotsEnabledTheNewestStillLightsAndTheOthersKeepDrawing) {
     LookAlongZ();
     engine->Device->SetRenderState(platform::RENDERSTATE_AMBIENT, 0);
     MaterialRecord material;
     material.ambient = WHITE;
     engine->Device->SetMaterial(material);
-    for (int game = 0; game < 100; ++game) {
-        ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), game);
+    // 99 faint red lights, then one green one.
+    for (int slot = 0; slot < 99; ++slot) {
+        ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), slot);
     }
+    ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 99);
 
     DrawScene(Quad(-1, -1, 1, 1, 10));
 
-    EXPECT_GT(BackBufferPixels().At(320, 240) >> 16, 100u);
+    const uint32_t lit = BackBufferPixels().At(320, 240);
+    EXPECT_GT((lit >> 8) & 0xFF, 250u) << std::hex << lit << ": the newest light does not shade";
+    EXPECT_GT(lit >> 16, 100u) << std::hex << lit << ": the older lights went dark";
+}
+
+TEST_F(ManyLightsTest, BelowTheCapTheOldestSlotStillShades) {
+    const uint32_t lit = DrawWithSlots(6, 0, RED);
+    EXPECT_TRUE(NearColor(lit, 0xFF0000)) << std::hex << lit << ": the oldest of 6 enabled lights does not shade";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Sound buffers on SDL2_mixer with SDL's dummy audio driver, which consumes
 // sound in real time without a sound card.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -66,12 +67,47 @@ TEST_F(SoundTest, StopKeepsThePositionPlayResumesThereAndRewindStartsOver) {
     EXPECT_TRUE(SoundIsPlaying(*buffer));
 }
 
-TEST_F(SoundTest, LoopingBufferGoesOnPastItsEnd) {
+// A looping buffer sounds on past its end and its position wraps round:
+// stopped after two and a half lengths it stands where the time played,
+// taken modulo the length, puts it. The same buffer played once has
+// stopped by then and starts over.
+TEST_F(SoundTest, LoopingBufferGoesOnPastItsEndAndWrapsRound) {
+    constexpr uint32_t LENGTH = BYTES_PER_SECOND / 10;
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::duration duration) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+    };
     const auto buffer = Load(4410);
+    const Clock::time_point beforePlay = Clock::now();
     buffer->Play(platform::SOUND_PLAY_LOOPING);
+    const Clock::time_point afterPlay = Clock::now();
     Wait(250);
-    EXPECT_TRUE(SoundIsPlaying(*buffer));
-    EXPECT_LT(SoundPosition(*buffer), BYTES_PER_SECOND / 10);
+    EXPECT_TRUE(SoundIsPlaying(*buffer)) << "the looping buffer stopped at its end";
+    const Clock::time_point beforeStop = Clock::now();
+    buffer->Stop();
+    const Clock::time_point afterStop = Clock::now();
+    const uint32_t stopped = SoundPosition(*buffer);
+    EXPECT_LT(stopped, LENGTH);
+
+    // The time played lies between these two, give or take a millisecond
+    // of the tick counter.
+    const int64_t shortest = milliseconds(beforeStop - afterPlay) - 2;
+    const int64_t longest = milliseconds(afterStop - beforePlay) + 2;
+    ASSERT_LT(longest - shortest, 90) << "the machine is too slow to time the buffer";
+    bool matches = false;
+    for (int64_t played = shortest; played <= longest && !matches; ++played) {
+        const uint32_t expected = static_cast<uint32_t>(played * BYTES_PER_SECOND / 1000 % LENGTH);
+        const uint32_t distance = stopped > expected ? stopped - expected : expected - stopped;
+        matches = std::min(distance, LENGTH - distance) <= 4 * 45;
+    }
+    EXPECT_TRUE(matches) << "stopped at byte " << stopped << " after " << shortest << " to " << longest << " ms";
+
+    const auto once = Load(4410);
+    once->Play(0);
+    Wait(250);
+    EXPECT_FALSE(SoundIsPlaying(*once)) << "the buffer played once did not stop at its end";
+    once->Stop();
+    EXPECT_EQ(SoundPosition(*once), 0u);
 }
 
 TEST_F(SoundTest, MissingOrBrokenWaveFileIsRefused) {

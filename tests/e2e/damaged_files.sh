@@ -29,21 +29,6 @@ WRITE_PROTECTED_NOTICE="The settings couldn't be saved because the files are wri
 
 # ---- Message boxes
 
-# The visible window titled Tarvex that is a message box: lower than the
-# start window, and larger than the small focus window that the program
-# shows behind its full-screen display.
-message_box() {
-    local window
-    for window in $(xdotool search --onlyvisible --name '^Tarvex$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || continue
-        if [ "$HEIGHT" -lt 200 ] && [ "$WIDTH" -ge 300 ]; then
-            echo "$window"
-            return 0
-        fi
-    done
-    return 1
-}
-
 # The size of the message box on screen and a checksum of its icon and
 # text. The row of the button is left out: its focus frame shows only when
 # the box holds the keyboard focus, which a box over the start window may
@@ -84,23 +69,28 @@ close_box() {
         done) focus $(xdotool getwindowfocus -f)"
 }
 
-# reference_signature ICON TEXT: the picture of the box the toolkit shows
-# for TEXT.
+# reference_signature VARIABLE ICON TEXT: the picture of the box the
+# toolkit shows for TEXT, into VARIABLE. It runs in the script's own shell,
+# not in a $(...) subshell, so that a failure ends the script and the
+# cleanup knows the reference box's process.
 reference_signature() {
-    "$reference" "$1" "$2" &
+    "$reference" "$2" "$3" &
     local reference_pid=$!
-    wait_until 10 message_box || fail "the reference box for '$2' did not show"
+    track "$reference_pid"
+    wait_until 10 message_box || fail "the reference box for '$3' did not show"
     # Let it finish drawing: the picture must hold still.
     local signature previous=
     for _ in $(seq 20); do
         sleep 0.2
-        signature=$(box_signature)
-        [ "$signature" = "$previous" ] && break
+        signature=$(box_signature) || true
+        [ -n "$signature" ] && [ "$signature" = "$previous" ] && break
         previous=$signature
     done
+    [ -n "$signature" ] || fail "the reference box for '$3' could not be read"
     close_box
-    wait "$reference_pid"
-    echo "$signature"
+    wait "$reference_pid" || fail "the reference box for '$3' ended with status $?"
+    untrack "$reference_pid"
+    printf -v "$1" '%s' "$signature"
 }
 
 # ---- Damage
@@ -146,10 +136,11 @@ expect_box() {
     close_box
 }
 
+desktop_restored() { [ "$(pixels checksum)" = "$desktop" ]; }
 expect_fatal_end() {
     wait_for_end 10
     [ "$status" -eq 1 ] || fail "$case_name: exit status $status after the message"
-    wait_until 5 test "$(pixels checksum)" = "$desktop" || fail "$case_name: the desktop was not restored"
+    wait_until 5 desktop_restored || fail "$case_name: the desktop was not restored"
 }
 
 # A frame of the game, whatever the overlay's colour: a reset cut short by a
@@ -246,10 +237,10 @@ run_case() {
 }
 
 desktop=$(pixels checksum)
-objects_box=$(reference_signature error "$OBJECTS_MESSAGE")
-coordinates_box=$(reference_signature error "$COORDINATES_MESSAGE")
-sound_box=$(reference_signature error "$SOUND_MESSAGE")
-notice_box=$(reference_signature information "$WRITE_PROTECTED_NOTICE")
+reference_signature objects_box error "$OBJECTS_MESSAGE"
+reference_signature coordinates_box error "$COORDINATES_MESSAGE"
+reference_signature sound_box error "$SOUND_MESSAGE"
+reference_signature notice_box information "$WRITE_PROTECTED_NOTICE"
 [ "$objects_box" != "$coordinates_box" ] || fail "the two loading messages look alike"
 
 # What each file's loss does when a game starts. The held weapon needs its
@@ -314,10 +305,8 @@ if [ "$(id -u)" -eq 0 ]; then
     # Root writes everywhere: play as an unprivileged user instead.
     chmod -R a+rX "$work"
     launch() {
-        setpriv --reuid=nobody --regid=nogroup --clear-groups "$1/tarvex" &
-        game_pid=$!
-        wait_until 20 start_window || fail "the start window did not show"
-        eval "$(xdotool getwindowgeometry --shell "$(start_window)")"
+        start_program setpriv --reuid=nobody --regid=nogroup --clear-groups "$1/tarvex"
+        wait_for_start_window
     }
 fi
 protect() { chmod -R a+rX . && chmod a-w Data; }

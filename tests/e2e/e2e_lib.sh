@@ -1,49 +1,111 @@
-# Shared by the end-to-end scripts: a private X display when none is given,
-# a scratch copy of the laid-out game, polling, screenshots, and driving the
-# start window. Source it after setting `probe` (tarvex_screen_probe) and
-# `screens` (where screenshots go).
+# Shared by the end-to-end scripts: a private X display for each script, a
+# scratch copy of the laid-out game, polling by a deadline, screenshots, and
+# driving the start window. Source it after setting `probe`
+# (tarvex_screen_probe) and `screens` (where screenshots go).
+#
+# Every process a script starts in the background goes through `track`;
+# when the script ends, however it ends, each gets SIGTERM, a short wait,
+# then SIGKILL, so that a failed script leaves nothing running.
 repository=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-if [ -z "${DISPLAY:-}" ]; then
-    source "$repository/tools/setup/xvfb.sh"
-    start_virtual_display
-fi
-export SDL_AUDIODRIVER=dummy
-# Windows mapped before the window manager runs are placed and focused
-# differently: wait until it has announced itself.
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+tracked_pids=()
+# track PID: stopped by the cleanup unless untracked first.
+track() { tracked_pids+=("$1"); }
+untrack() {
+    local kept=() pid
+    for pid in "${tracked_pids[@]}"; do
+        [ "$pid" = "$1" ] || kept+=("$pid")
+    done
+    tracked_pids=("${kept[@]}")
+}
+
+# stop_processes PID...: SIGTERM, up to STOP_GRACE seconds to end, then
+# SIGKILL; each is reaped.
+STOP_GRACE=3
+stop_processes() {
+    local pid alive deadline
+    [ "$#" -gt 0 ] || return 0
+    kill -TERM "$@" 2>/dev/null || true
+    deadline=$(( ${EPOCHREALTIME//[.,]/} + STOP_GRACE * 1000000 ))
+    while [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ]; do
+        alive=
+        for pid in "$@"; do
+            # A child that has ended but is not yet reaped is a zombie.
+            if [ -e "/proc/$pid" ] && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; then
+                alive=1
+            fi
+        done
+        [ -n "$alive" ] || break
+        sleep 0.1
+    done
+    for pid in "$@"; do
+        if [ -e "/proc/$pid" ] && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; then
+            echo "   (process $pid ignored SIGTERM for ${STOP_GRACE} s: killed)" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+    done
+    for pid in "$@"; do
+        wait "$pid" 2>/dev/null || true
+    done
+}
 
 work=$(mktemp -d)
 game_pid=
+display_pids=()
 cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-    chmod -R u+w "$work" 2>/dev/null || true
+    set +e
+    stop_processes "${tracked_pids[@]}"
+    tracked_pids=()
+    chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
-    if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" "$XVFB_PID" 2>/dev/null || true; fi
+    stop_processes "${display_pids[@]}"
 }
 trap cleanup EXIT
-# A timeout's TERM still cleans up: the program and a private display.
+# A timeout's TERM still cleans up: the program and the private display.
 trap 'exit 1' INT TERM
-mkdir -p "$screens"
 
 fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
 
-# wait_until SECONDS COMMAND...: polls every tenth of a second.
+# Each script has an X display of its own with a window manager, whatever
+# DISPLAY it was given: no window of another script can get in its way.
+# The server picks a free display number itself.
+start_own_display() {
+    local number_file="$work/display" deadline
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$work/xvfb.log" 2>&1 &
+    display_pids+=("$!")
+    deadline=$(( ${EPOCHREALTIME//[.,]/} + 10000000 ))
+    until [ -s "$number_file" ]; do
+        [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    openbox >"$work/openbox.log" 2>&1 &
+    display_pids=("$!" "${display_pids[@]}")
+    # Windows mapped before the window manager runs are placed and focused
+    # differently: wait until it has announced itself.
+    wait_until 10 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
+        || fail "the window manager did not start"
+}
+
+# wait_until SECONDS COMMAND...: polls about every tenth of a second until
+# COMMAND succeeds or SECONDS of real time have passed, however long each
+# try takes.
 wait_until() {
-    local tries=$(( $1 * 10 ))
+    local deadline=$(( ${EPOCHREALTIME//[.,]/} + ${1%.*} * 1000000 ))
     shift
-    for _ in $(seq "$tries"); do
+    while :; do
         if "$@" >/dev/null 2>&1; then return 0; fi
+        [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
+
+export SDL_AUDIODRIVER=dummy
+start_own_display
+mkdir -p "$screens"
 
 eval "$(xdotool getdisplaygeometry --shell | sed 's/^/screen_/' | tr 'A-Z' 'a-z')"
 
@@ -83,16 +145,40 @@ game_running() { kill -0 "$game_pid" 2>/dev/null; }
 game_ended() { ! game_running; }
 start_window() { xdotool search --onlyvisible --name '^Tarvex$' | head -1 | grep .; }
 
+# The visible window titled Tarvex that is a message box: lower than the
+# start window, and larger than the small focus window that the program
+# shows behind its full-screen display.
+message_box() {
+    local window X Y WIDTH HEIGHT SCREEN WINDOW
+    for window in $(xdotool search --onlyvisible --name '^Tarvex$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || continue
+        if [ "$HEIGHT" -lt 200 ] && [ "$WIDTH" -ge 300 ]; then
+            echo "$window"
+            return 0
+        fi
+    done
+    return 1
+}
+
 press() {
     xdotool key "$1"
     sleep 0.3
 }
 
+# start_program COMMAND...: runs the program in the background as $game_pid.
+start_program() {
+    "$@" &
+    game_pid=$!
+    track "$game_pid"
+}
+
 # launch GAME_DIR: starts the program and waits for its start window, whose
 # geometry lands in X, Y, WIDTH and HEIGHT.
 launch() {
-    "$1/tarvex" &
-    game_pid=$!
+    start_program "$1/tarvex"
+    wait_for_start_window
+}
+wait_for_start_window() {
     wait_until 20 start_window || fail "the start window did not show"
     eval "$(xdotool getwindowgeometry --shell "$(start_window)")"
 }
@@ -111,6 +197,7 @@ wait_for_end() {
     wait_until "$1" game_ended || fail "the program did not end within $1 s"
     status=0
     wait "$game_pid" || status=$?
+    untrack "$game_pid"
     game_pid=
 }
 

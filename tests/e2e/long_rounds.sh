@@ -18,9 +18,10 @@ game="$work/game"
 copy_game "$game"
 
 # first_frame NAME: screenshots in quick succession until one shows the
-# game; that one is kept as NAME.
+# game, for at most 30 seconds; that one is kept as NAME.
 first_frame() {
-    for _ in $(seq 300); do
+    local deadline=$(( ${EPOCHREALTIME//[.,]/} + 30000000 ))
+    while [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ]; do
         screenshot "$1"
         local white
         white=$(shot_pixels "$1" count 255 255 255 0 0 260 100)
@@ -29,13 +30,21 @@ first_frame() {
     fail "the game did not start"
 }
 
-# Waits out the rest of a round: the highscore follows the end by the clock.
+# Tenths of a second since the epoch.
+now_tenths() { local now=${EPOCHREALTIME//[.,]/}; echo $(( now / 100000 )); }
+
+# Waits out the rest of a round: the highscore follows the end by the
+# clock, 90 seconds after the first frame. Seen much earlier, the round was
+# cut short; much later, the clock runs slow or the game stalls.
+ROUND_SECONDS=90
 round_ends_by_the_clock() {
     local started=$1
-    wait_until 110 highscore_shows || fail "the round did not end"
-    local lasted=$(( $(date +%s) - started ))
-    echo "the round lasted about $lasted s"
-    [ "$lasted" -ge 88 ] || fail "the round ended after $lasted s"
+    wait_until $(( ROUND_SECONDS + 10 )) highscore_shows \
+        || fail "the round did not end within $(( ROUND_SECONDS + 10 )) s"
+    local lasted=$(( $(now_tenths) - started ))
+    echo "the round lasted about $(( lasted / 10 )).$(( lasted % 10 )) s"
+    [ "$lasted" -ge $(( ROUND_SECONDS * 10 - 20 )) ] || fail "the round ended after only $lasted tenths of a second"
+    [ "$lasted" -le $(( ROUND_SECONDS * 10 + 40 )) ] || fail "the round lasted $lasted tenths of a second"
 }
 
 echo "== Round one: walk onto the pickup, fire around, play the 90 seconds out"
@@ -44,7 +53,7 @@ enter_name Ann
 wait_until 20 menu_shows || fail "the menu did not show"
 press Return
 first_frame round1_first_frame
-started=$(date +%s)
+started=$(now_tenths)
 xdotool keydown Left
 sleep 1.5
 xdotool keyup Left
@@ -66,7 +75,7 @@ wait_until 10 menu_shows || fail "Escape did not return to the menu"
 echo "== Round two starts as round one did"
 press Return
 first_frame round2_first_frame
-started=$(date +%s)
+started=$(now_tenths)
 # Away from the top left overlay the first frames must agree, except for
 # the small spinning pickup and a little of the bot.
 overlay_rows=100

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/Collision.h"
 #include "support/GameTestEnvironment.h"
 
@@ -34,30 +36,47 @@ TEST_F(FreeSpotTest, DrawsAgainUntilClearOfPlayerAndObstacles) {
     EXPECT_EQ(env.World().randomValues.size(), 1u);
 }
 
-TEST_F(FreeSpotTest, SpotsKeepTwoUnitsFromPlayerObstaclesAndBounds) {
-    game.LevelBounds = {0, 40, 6, 40};
-    game.PlayerPos = {20, 0, 20};
-    game.Obstacles = {{10, 0, 30}, {30, 0, 15}};
+// Bounds that cut into the search rectangle on all four sides, so that
+// both the lower and the upper edges have to be kept.
+TEST_F(FreeSpotTest, SpotsKeepTwoUnitsFromPlayerObstaclesAndEveryEdgeOfTheBounds) {
+    game.LevelBounds = {20, 40, 25, 45};
+    game.PlayerPos = {35, 0, 40};
+    game.Obstacles = {{25, 0, 30}, {35, 0, 30}};
     game.ObstacleCount = 2;
+    float lowestX = 100;
+    float highestX = -100;
+    float lowestZ = 100;
+    float highestZ = -100;
     for (int search = 0; search < 200; ++search) {
         const Vector3 spot = FindFreeSpot(game);
-        EXPECT_FALSE(InSquare(spot, game.PlayerPos, 2));
-        EXPECT_FALSE(InSquare(spot, game.Obstacles[0], 2));
-        EXPECT_FALSE(InSquare(spot, game.Obstacles[1], 2));
+        EXPECT_EQ(spot.y, 0.0f);
+        EXPECT_FALSE(InSquare(spot, game.PlayerPos, 2)) << spot.x << ", " << spot.z;
+        EXPECT_FALSE(InSquare(spot, game.Obstacles[0], 2)) << spot.x << ", " << spot.z;
+        EXPECT_FALSE(InSquare(spot, game.Obstacles[1], 2)) << spot.x << ", " << spot.z;
+        EXPECT_GE(spot.x, 22);
         EXPECT_LE(spot.x, 38);
-        EXPECT_LE(spot.z, 38);
+        EXPECT_GE(spot.z, 27);
+        EXPECT_LE(spot.z, 43);
+        lowestX = std::min(lowestX, spot.x);
+        highestX = std::max(highestX, spot.x);
+        lowestZ = std::min(lowestZ, spot.z);
+        highestZ = std::max(highestZ, spot.z);
     }
+    // Drawn over the whole free area, not parked on one spot.
+    EXPECT_LT(lowestX, 25);
+    EXPECT_GT(highestX, 35);
+    EXPECT_LT(lowestZ, 30);
+    EXPECT_GT(highestZ, 40);
 }
 
 TEST_F(FreeSpotTest, LevelWithoutRoomFallsBackToTheMiddleOfTheSearch) {
-    // The whole search rectangle lies outside these bounds.
+    // The whole search rectangle, x 4 to 54 and z 10 to 60, lies outside
+    // these bounds: the spot is the rectangle's middle, on the floor.
     game.LevelBounds = {0, 3, 0, 3};
     const Vector3 spot = FindFreeSpot(game);
-    EXPECT_EQ(spot.x, FREE_SPOT_FALLBACK.x);
+    EXPECT_EQ(spot.x, (4.0f + 54.0f) / 2);
     EXPECT_EQ(spot.y, 0.0f);
-    EXPECT_EQ(spot.z, FREE_SPOT_FALLBACK.z);
-    EXPECT_EQ(spot.x, 29.0f);
-    EXPECT_EQ(spot.z, 35.0f);
+    EXPECT_EQ(spot.z, (10.0f + 60.0f) / 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -68,14 +69,42 @@ protected:
         EXPECT_THROW(MainMenu(*env.game, "Ann"), ScriptDone);
     }
 
-    // Runs the menu until it ends the program; returns the exit status.
+    // Runs the menu until it ends the program; returns the exit status. A
+    // menu that does not end within PASS_BUDGET passes fails the test,
+    // saying what it drew last, instead of running for ever.
     int RunToExit() {
+        static constexpr int PASS_BUDGET = 5000;
+        testplatform::TestWorld& world = env.World();
+        std::function<void()> script = world.onProcessEvents;
+        int passes = 0;
+        std::string lastText;
+        world.onProcessEvents = [&] {
+            if (!world.texts.empty()) {
+                lastText = world.texts.back().text;
+            }
+            if (++passes > PASS_BUDGET) {
+                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET << " passes; it last drew '"
+                              << lastText << "'";
+                throw ScriptDone{};
+            }
+            if (script) {
+                script();
+            }
+        };
+        int status = NOT_ENDED;
         try {
             MainMenu(*env.game, "Ann");
         } catch (const ProgramEnded& ended) {
-            return ended.status;
+            status = ended.status;
+        } catch (const ScriptDone&) {
+            if (passes <= PASS_BUDGET) {
+                ADD_FAILURE() << "the presses ran out before the program ended; the menu last drew '" << lastText << "'";
+            }
         }
+        world.onProcessEvents = script;
+        return status;
     }
+    static constexpr int NOT_ENDED = -1;
 
     GameTestEnvironment env;
 };
@@ -138,12 +167,20 @@ TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
     env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER})};
     EXPECT_EQ(RunToExit(), 0);
 
+    // The named steps in their order: the cursor back and the display mode
+    // restored before the program ends; nothing after the end.
     EXPECT_TRUE(env.World().cursorVisible);
     const auto& calls = env.World().calls;
-    const auto shutdown = std::find(calls.begin(), calls.end(), "Display.RestoreDisplayMode");
-    ASSERT_NE(shutdown, calls.end());
-    EXPECT_EQ(std::vector<std::string>(shutdown + 2, calls.end()),
-              (std::vector<std::string>{"Windows.ProcessEvents", "Windows.EndProgram(0)"}));
+    const auto lastPosition = [&](const std::string& call) -> std::ptrdiff_t {
+        const auto found = std::find(calls.rbegin(), calls.rend(), call);
+        return found == calls.rend() ? -1 : calls.rend() - found - 1;
+    };
+    const std::ptrdiff_t end = lastPosition("Windows.EndProgram(0)");
+    EXPECT_EQ(end, static_cast<std::ptrdiff_t>(calls.size()) - 1) << "the program did not end last";
+    EXPECT_GE(lastPosition("Windows.ShowCursor(true)"), 0);
+    EXPECT_LT(lastPosition("Windows.ShowCursor(true)"), end);
+    EXPECT_GE(lastPosition("Display.RestoreDisplayMode"), 0);
+    EXPECT_LT(lastPosition("Display.RestoreDisplayMode"), end);
 }
 
 TEST_F(MenuTest, CreditsWaitForEscapeAndHighscoreWorksWithoutAFile) {

@@ -3,7 +3,11 @@
 // in-memory platform: presses Escape whenever a screen asks for it, makes
 // its menu presses one after the other (each let go before the next), and
 // acts once per frame while a game runs. The last menu press must end the
-// program; the menu never returns otherwise.
+// program; the menu never returns otherwise. A menu that stops drawing
+// "Exit game" or ignores the presses would keep it waiting for ever: after
+// PassBudget passes without a press it fails, saying what it last saw.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -21,6 +25,9 @@ public:
     std::function<void(testplatform::TestWorld&)> DuringGame;
     // Called at the menu before each press is made.
     std::function<void()> BeforeMenuPress;
+    // Passes of the event loop allowed between two presses: a round of 90
+    // seconds at ten frames a second takes about a thousand.
+    int PassBudget = 20000;
 
     // Runs the menu until the program ends; returns the exit status, or
     // PRESSES_RAN_OUT when the presses ran out before the program ended.
@@ -32,16 +39,20 @@ public:
         } catch (const ProgramEnded& ended) {
             status = ended.status;
         } catch (const PressesRanOut&) {
+        } catch (const BudgetSpent&) {
+            status = BUDGET_SPENT;
         }
         world.onProcessEvents = nullptr;
         return status;
     }
 
     static constexpr int PRESSES_RAN_OUT = -1;
+    static constexpr int BUDGET_SPENT = -2;
 
 private:
-    // Not a std::exception, so that no skipped statement swallows it.
+    // Not std::exceptions, so that no skipped statement swallows them.
     struct PressesRanOut {};
+    struct BudgetSpent {};
 
     void ChooseKeys() {
         if (!game.Engine.Keyboard) {
@@ -55,6 +66,12 @@ private:
         world.calls.clear();
         world.lines.clear();
 
+        if (++passesSincePress > PassBudget) {
+            ADD_FAILURE() << "the scripted player made no menu press in " << PassBudget << " passes; it last saw '"
+                          << shown.text << "' on " << (shown.surface.empty() ? "no surface" : shown.surface) << " with "
+                          << MenuPresses.size() << " presses left";
+            throw BudgetSpent{};
+        }
         if (shown.text == "ESC to continue") {
             world.heldKeys = testplatform::Keys({platform::KEY_ESCAPE});
         } else if (shown.text == "Exit game") {
@@ -83,8 +100,10 @@ private:
         }
         world.heldKeys = MenuPresses.front();
         MenuPresses.pop_front();
+        passesSincePress = 0;
     }
 
     Game& game;
     testplatform::TestWorld& world;
+    int passesSincePress = 0;
 };

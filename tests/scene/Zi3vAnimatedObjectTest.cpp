@@ -109,15 +109,24 @@ TEST_F(AnimatedObjectTest, BlendMeshWithFewerVerticesIsFilledAsFarAsItGoes) {
     EXPECT_FLOAT_EQ(blend->GetVertex(11).x, frames[0]->GetVertex(11).x + 5);
 }
 
+// The animation blends the caller's key frames as they stand now: what the
+// caller changes in a key frame shows in the next blend.
 TEST_F(AnimatedObjectTest, KeyFramesAreTheCallersObjects) {
     KeyFrames frames = FourFrames();
     ASSERT_TRUE(bot.CreateFromObjects(4, frames));
     EXPECT_EQ(bot.ObjCount, 4);
     EXPECT_EQ(bot.GetKeyFrameObj(2), frames[2]);
-    frames[2]->MoveTo({1, 2, 3});
-    EXPECT_EQ(bot.GetKeyFrameObj(2)->GetPosition().y, 2);
-    bot.GetKeyFrameObj(1)->VertexMove({0, 0, 4});
-    EXPECT_FLOAT_EQ(frames[1]->GetVertex(0).z, 4.5f);
+    const Vertex before1 = frames[1]->GetVertex(0);
+    const Vertex before2 = frames[2]->GetVertex(0);
+    frames[2]->VertexMove({0, 0, 4});
+    Zi3vObject* blend = bot.CalcAnimObject(2, 2, 0);
+    ASSERT_NE(blend, nullptr);
+    ExpectAt(blend->GetVertex(0), {before2.x, before2.y, before2.z + 4});
+    frames[1]->VertexMove({2, 0, 0});
+    blend = bot.CalcAnimObject(1, 2, 50);
+    ASSERT_NE(blend, nullptr);
+    ExpectAt(blend->GetVertex(0), {(before1.x + 2 + before2.x) / 2, (before1.y + before2.y) / 2,
+                                   (before1.z + before2.z + 4) / 2});
 }
 
 // The blend mesh comes from key frame 0's file, not from key frame 0 as the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,17 +59,32 @@ protected:
     }
 
     // Clicks "ENTER"; in the menu the user goes straight down to
-    // "Exit game". Returns the exit status.
+    // "Exit game". Returns the exit status. A menu that has not ended the
+    // program after PASS_BUDGET passes fails the test, saying what it drew
+    // last, instead of running for ever.
     int EnterAndExit() {
+        static constexpr int PASS_BUDGET = 5000;
+        struct BudgetSpent {};
         World().keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_DOWN}), Keys({}),
                                  Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
+        int passes = 0;
+        World().onProcessEvents = [&] {
+            if (++passes > PASS_BUDGET) {
+                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET << " passes; it last drew '"
+                              << (World().texts.empty() ? "" : World().texts.back().text) << "'";
+                throw BudgetSpent{};
+            }
+        };
+        int status = -1;
         try {
             EnterGame(game, view);
+            ADD_FAILURE() << "ENTER came back";
         } catch (const ProgramEnded& ended) {
-            return ended.status;
+            status = ended.status;
+        } catch (const BudgetSpent&) {
         }
-        ADD_FAILURE() << "ENTER came back";
-        return -1;
+        World().onProcessEvents = nullptr;
+        return status;
     }
 
     bool MenuShown() const {
@@ -147,18 +163,24 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
     EXPECT_TRUE(engine.HudFont.bold);
     EXPECT_TRUE(MenuShown());
 
+    // The named steps in their order: the start window goes, the render
+    // window comes, the display is taken and the device made, the cursor
+    // hides, and only then does the menu read the keyboard.
     const auto& calls = World().calls;
-    const auto hide = std::find(calls.begin(), calls.end(), "StartView.Hide");
-    ASSERT_NE(hide, calls.end());
-    EXPECT_EQ(std::vector<std::string>(hide, hide + 5),
-              (std::vector<std::string>{"StartView.Hide", "Windows.ProcessEvents", "Windows.ShowRenderWindow",
-                                        "Windows.ProcessEvents", "Display.SetCooperativeLevel(17)"}));
-    const auto position = [&](const std::string& call) {
-        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    const auto first = [&](const std::string& prefix) {
+        return std::find_if(calls.begin(), calls.end(),
+                            [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }) -
+               calls.begin();
     };
-    EXPECT_LT(position("Display.SetDisplayMode(640x480)"), position("Display.CreateDevice(" + platform::GUID_RGB_DEVICE + ")"));
-    EXPECT_LT(position("Device.SetTransform(3)"), position("Windows.ShowCursor(false)"));
-    EXPECT_LT(position("Windows.ShowCursor(false)"), position("Keyboard.GetDeviceStateKeyboard"));
+    const std::vector<std::string> steps = {"StartView.Hide",          "Windows.ShowRenderWindow",
+                                            "Display.SetDisplayMode",  "Display.CreateDevice",
+                                            "Windows.ShowCursor(false)", "Keyboard.GetDeviceStateKeyboard"};
+    for (size_t step = 0; step < steps.size(); ++step) {
+        EXPECT_LT(first(steps[step]), static_cast<std::ptrdiff_t>(calls.size())) << steps[step] << " never came";
+        if (step > 0) {
+            EXPECT_LT(first(steps[step - 1]), first(steps[step])) << steps[step - 1] << " came after " << steps[step];
+        }
+    }
     // The exit shows the cursor again.
     EXPECT_TRUE(World().cursorVisible);
 

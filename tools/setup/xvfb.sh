@@ -14,5 +14,12 @@ start_virtual_display() {
     done
     openbox >/tmp/tarvex-openbox.log 2>&1 &
     WM_PID=$!
+    # A full-screen window asked for before the window manager runs can
+    # wait for ever for its configure event: wait until it has announced
+    # itself.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
     trap 'kill "$WM_PID" "$XVFB_PID" 2>/dev/null || true' EXIT
 }

@@ -192,10 +192,16 @@ void GlDevice::UploadLightsIfChanged() {
     if (!lightsChanged) {
         return;
     }
+    // Slots are handed out in order, so the highest numbers are the most
+    // recently registered lights: when more are enabled than the program
+    // shades, those are the ones kept (the current game's flash among them).
     enabledLights.clear();
-    for (const LightSlot& slot : lights) {
-        if (slot.enabled && enabledLights.size() < LightingProgram::MAX_LIGHTS) {
-            enabledLights.push_back(&slot.light);
+    for (auto slot = lights.rbegin(); slot != lights.rend(); ++slot) {
+        if (enabledLights.size() == LightingProgram::MAX_LIGHTS) {
+            break;
+        }
+        if (slot->enabled) {
+            enabledLights.push_back(&slot->light);
         }
     }
     program.SetLights(enabledLights);

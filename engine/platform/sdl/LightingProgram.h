@@ -14,7 +14,8 @@ namespace sdlplatform {
 
 class LightingProgram {
 public:
-    // Lights beyond this many enabled ones are left out of the picture.
+    // At most this many lights shade; the device passes the most recently
+    // registered of the enabled ones.
     static constexpr int MAX_LIGHTS = 64;
 
     LightingProgram();
