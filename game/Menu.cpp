@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "game/GameLoop.h"
-#include "game/Highscore.h"
+#include "game/HighscoreScreen.h"
+#include "game/HighscoreTable.h"
+#include "game/Keyboard.h"
 #include "game/LevelLoading.h"
 #include "game/TextLayout.h"
 #include "game/TextScreen.h"
@@ -70,8 +72,8 @@ void ClearMenuScreen(MenuState& menu) {
 // An arrow moves the highlight once per press: the latch holds it until
 // neither arrow is down.
 void ReadArrows(MenuState& menu, const KeyboardState& keys) {
-    const bool up = ScanCodeDown(keys, KEY_UP);
-    const bool down = ScanCodeDown(keys, KEY_DOWN);
+    const bool up = KeyDown(keys, KEY_UP);
+    const bool down = KeyDown(keys, KEY_DOWN);
     if (up) {
         if (!menu.keyLatch && menu.selectedItem != 0) {
             --menu.selectedItem;
@@ -173,7 +175,7 @@ void MainMenu(Game& game, const std::string& PlayerName) {
 
         ReadArrows(menu, keys);
         // Return has no latch: held down, it chooses again on every pass.
-        if (ScanCodeDown(keys, KEY_RETURN) || ScanCodeDown(keys, KEY_NUMPAD_ENTER)) {
+        if (KeyDown(keys, KEY_RETURN) || KeyDown(keys, KEY_NUMPAD_ENTER)) {
             menu.menuAction = menu.selectedItem;
         }
         if (menu.redrawMenu) {
