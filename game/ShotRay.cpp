@@ -32,27 +32,27 @@ bool InAnyObstacle(const Level& level, const Vector3& point, float halfSize) {
 
 }  // namespace
 
-int16_t TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point, float halfSize) {
+ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point, float halfSize) {
     MarkWindows(round, point);
     // The bot comes before the level, so a point below the floor inside the
     // bot's square still hits.
     if (point.y < LEVEL_HEIGHT && InSquare(point, bot.Position, halfSize)) {
-        return SHOT_HIT_BOT;
+        return ShotResult::HitBot;
     }
     if (OutsideLevel(level, point) || InAnyObstacle(level, point, halfSize)) {
-        return SHOT_STOPPED;
+        return ShotResult::Stopped;
     }
-    return SHOT_GOES_ON;
+    return ShotResult::GoesOn;
 }
 
-int16_t TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye, const Vector3& lookDir) {
+ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye, const Vector3& lookDir) {
     Vector3 point = eye;
     for (int step = 0; step < MAX_RAY_STEPS; ++step) {
-        const int16_t result = TraceShotStep(round, bot, level, point, SHOT_HALF_SIZE);
-        if (result != SHOT_GOES_ON) {
+        const ShotResult result = TraceShotStep(round, bot, level, point, SHOT_HALF_SIZE);
+        if (result != ShotResult::GoesOn) {
             return result;
         }
         VectorAdd(point, point, lookDir);
     }
-    return SHOT_STOPPED;
+    return ShotResult::Stopped;
 }

@@ -9,15 +9,15 @@
 #include "game/Level.h"
 #include "game/Round.h"
 
-enum ShotResult : int16_t {
-    SHOT_GOES_ON = 0,
-    SHOT_STOPPED = 1,
-    SHOT_HIT_BOT = 2,
+enum class ShotResult : int16_t {
+    GoesOn = 0,
+    Stopped = 1,
+    HitBot = 2,
 };
 
 // One point of the ray: marks the round's windows, then tells whether the
 // ray goes on.
-int16_t TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point, float halfSize);
+ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point, float halfSize);
 // Traces the ray from the eye along the look direction; the first result
-// other than SHOT_GOES_ON.
-int16_t TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye, const Vector3& lookDir);
+// other than GoesOn.
+ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye, const Vector3& lookDir);

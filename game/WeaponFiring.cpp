@@ -58,7 +58,7 @@ void FireWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Le
         DrainScore(round);
     }
     // Hit time adds up over bursts and misses until the bot comes back.
-    if (BotCanBeHit(bot) && TraceShot(round, bot, level, player.Eye, lookDir) == SHOT_HIT_BOT) {
+    if (BotCanBeHit(bot) && TraceShot(round, bot, level, player.Eye, lookDir) == ShotResult::HitBot) {
         HitBot(bot, round);
     }
     // The last shot has gone: no flash may stay lit and the view settles

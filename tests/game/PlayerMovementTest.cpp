@@ -68,9 +68,14 @@ protected:
         game.player.Eye = {x, 2.8f, z};
     }
 
+    // One walk with the parts of the game it reads and writes.
+    bool Move(const Vector3& lookDir = LOOK_ALONG_Z) {
+        return MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, lookDir);
+    }
+
     void Walk(const platform::KeyboardState& keys, const Vector3& lookDir = LOOK_ALONG_Z) {
         env.World().heldKeys = keys;
-        EXPECT_FALSE(MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, lookDir));
+        EXPECT_FALSE(Move(lookDir));
     }
 
     testplatform::SoundState& WalkSound() { return env.World().sounds["Walk.wav"]; }
@@ -181,7 +186,7 @@ TEST_F(WalkingTest, HeldWeaponMovesWithThePlayer) {
 
 TEST_F(WalkingTest, EscapeWaitsForReleaseAndEndsWithoutWalking) {
     env.World().keyboardReads = {Keys({KEY_ESCAPE, KEY_UP}), Keys({KEY_ESCAPE}), Keys({KEY_UP})};
-    EXPECT_TRUE(MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, LOOK_ALONG_Z));
+    EXPECT_TRUE(Move());
     EXPECT_TRUE(env.World().keyboardReads.empty());
     EXPECT_EQ(env.World().CountCalls("Windows.ProcessEvents"), 2);
     ExpectPosition(game.player.Position, 20, 0, 20);
@@ -189,7 +194,7 @@ TEST_F(WalkingTest, EscapeWaitsForReleaseAndEndsWithoutWalking) {
 
 TEST_F(WalkingTest, UnreadableKeyboardFailsTheWalk) {
     env.World().failures["Keyboard.GetDeviceStateKeyboard"] = 1;
-    EXPECT_THROW(MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, LOOK_ALONG_Z), platform::PlatformError);
+    EXPECT_THROW(Move(), platform::PlatformError);
 }
 
 // One obstacle point, the player and the bot, each with the square of half

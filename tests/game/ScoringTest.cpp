@@ -101,7 +101,8 @@ TEST_P(DownedBotTest, NoRayIsTracedAtAFallenBot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BotStates, DownedBotTest,
-                         ::testing::Values(DownedBotCase{"Dying", BotState::Dying}, DownedBotCase{"Dead", BotState::Dead}),
+                         ::testing::Values(DownedBotCase{"Dying", BotState::Dying},
+                                           DownedBotCase{"Dead", BotState::Dead}),
                          [](const ::testing::TestParamInfo<DownedBotCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -154,7 +155,7 @@ TEST_F(ScoringTest, SecondWindowAfterTheDeadlineNeverPays) {
 struct RayPointCase {
     const char* name;
     Vector3 point;
-    int16_t result;
+    ShotResult result;
 };
 
 class TraceShotStepTest : public ScoringTest, public ::testing::WithParamInterface<RayPointCase> {};
@@ -167,18 +168,18 @@ TEST_P(TraceShotStepTest, ClassifiesOnePoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, TraceShotStepTest,
-    ::testing::Values(RayPointCase{"FreeAir", {20, 1, 20}, SHOT_GOES_ON},
-                      RayPointCase{"BotBelowHitHeight", {20.3f, 2.9f, 30}, SHOT_HIT_BOT},
-                      RayPointCase{"BelowTheFloorInsideTheBotStillHits", {20, -1, 30}, SHOT_HIT_BOT},
-                      RayPointCase{"AboveTheBotLeavesTheLevel", {20, 3.5f, 30}, SHOT_STOPPED},
-                      RayPointCase{"BelowTheFloorElsewhere", {10, -0.1f, 30}, SHOT_STOPPED},
-                      RayPointCase{"PastTheWestBound", {-0.1f, 1, 30}, SHOT_STOPPED},
-                      RayPointCase{"InsideAnObstacle", {40.3f, 1, 40}, SHOT_STOPPED},
-                      RayPointCase{"OnAnObstacleEdge", {40.4f, 1, 40}, SHOT_GOES_ON}),
+    ::testing::Values(RayPointCase{"FreeAir", {20, 1, 20}, ShotResult::GoesOn},
+                      RayPointCase{"BotBelowHitHeight", {20.3f, 2.9f, 30}, ShotResult::HitBot},
+                      RayPointCase{"BelowTheFloorInsideTheBotStillHits", {20, -1, 30}, ShotResult::HitBot},
+                      RayPointCase{"AboveTheBotLeavesTheLevel", {20, 3.5f, 30}, ShotResult::Stopped},
+                      RayPointCase{"BelowTheFloorElsewhere", {10, -0.1f, 30}, ShotResult::Stopped},
+                      RayPointCase{"PastTheWestBound", {-0.1f, 1, 30}, ShotResult::Stopped},
+                      RayPointCase{"InsideAnObstacle", {40.3f, 1, 40}, ShotResult::Stopped},
+                      RayPointCase{"OnAnObstacleEdge", {40.4f, 1, 40}, ShotResult::GoesOn}),
     [](const ::testing::TestParamInfo<RayPointCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoringTest, WindowIsMarkedEvenByAPointThatStopsTheRay) {
-    EXPECT_EQ(TraceShotStep(game.round, game.bot, game.level, {3.5f, -1, 12.5f}, 0.4f), SHOT_STOPPED);
+    EXPECT_EQ(TraceShotStep(game.round, game.bot, game.level, {3.5f, -1, 12.5f}, 0.4f), ShotResult::Stopped);
     EXPECT_TRUE(game.round.WindowPassed[0]);
 }
 

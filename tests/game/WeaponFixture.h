@@ -11,8 +11,8 @@
 
 namespace gameplaytest {
 
-const Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
-const Vector3 LOOK_ALONG_Z = {0.0f, 0.0f, 1.0f};
+inline constexpr Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
+inline constexpr Vector3 LOOK_ALONG_Z = {0.0f, 0.0f, 1.0f};
 
 class WeaponFixture : public ::testing::Test {
 protected:

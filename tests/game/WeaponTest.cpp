@@ -94,7 +94,8 @@ TEST_F(WeaponFixture, HeldWeaponShowsItsRestOrientationTurnedByTheView) {
     game.player.View = {-0.3f, 2.5f, 0};
     Update();
     ExpectPosition(VertexPosition(game.weapon.HeldMesh.GetVertex(0)), RotateVector(rest, game.player.View));
-    ExpectPosition(game.weapon.HeldPos, Sum(game.player.Eye, RotateVector(gameplaytest::WEAPON_OFFSET, game.player.View)));
+    ExpectPosition(game.weapon.HeldPos,
+                   Sum(game.player.Eye, RotateVector(gameplaytest::WEAPON_OFFSET, game.player.View)));
 }
 
 TEST_F(WeaponFixture, ButtonHeldThroughTheRaiseFiresWhenReady) {

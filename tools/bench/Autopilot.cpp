@@ -41,9 +41,7 @@ int Counts(float radians) {
     return std::clamp(static_cast<int>(std::lround(radians / RADIANS_PER_COUNT)), -MAX_TURN_COUNTS, MAX_TURN_COUNTS);
 }
 
-bool BotStands(const Game& game) {
-    return game.bot.State == BotState::Standing || game.bot.State == BotState::Turning || game.bot.State == BotState::Walking;
-}
+bool BotStands(const Game& game) { return BotCanBeHit(game.bot); }
 
 }  // namespace
 
