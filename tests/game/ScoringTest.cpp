@@ -3,6 +3,7 @@
 #include <string>
 
 #include "WeaponFixture.h"
+#include "game/Frag.h"
 #include "game/ShotRay.h"
 
 namespace {
@@ -181,6 +182,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScoringTest, WindowIsMarkedEvenByAPointThatStopsTheRay) {
     EXPECT_EQ(TraceShotStep(game.round, game.bot, game.level, {3.5f, -1, 12.5f}, 0.4f), ShotResult::Stopped);
     EXPECT_TRUE(game.round.WindowPassed[0]);
+}
+
+// The frag is one call: the bot dies, the round gets the points and the
+// message.
+TEST(FragTest, TheBotDiesAndTheRoundGetsThePointsAndTheMessage) {
+    GameTestEnvironment env;
+    Game& game = *env.game;
+    game.bot.State = BotState::Walking;
+    game.bot.Timer = 1.5f;
+    game.round.Score = 20;
+    game.round.MessageTimer = 1;
+    FragBot(game.bot, game.round);
+    EXPECT_EQ(game.bot.State, BotState::Dying);
+    EXPECT_EQ(game.bot.Timer, 0.0f);
+    EXPECT_FLOAT_EQ(game.round.Score, 120);
+    EXPECT_TRUE(game.round.MessageVisible);
+    EXPECT_EQ(game.round.MessageText, "BOT FRAG: + 100");
+    EXPECT_EQ(game.round.MessageTimer, 0.0f);
 }
 
 }  // namespace
