@@ -7,9 +7,9 @@
 #include "engine/Types.h"
 
 // Angles are written with these literal values everywhere in the game.
-constexpr float PI_VALUE = 3.1415f;
-constexpr float HALF_PI_VALUE = 1.57075f;
-constexpr float TWO_PI_VALUE = 6.283f;
+inline constexpr float PI_VALUE = 3.1415f;
+inline constexpr float HALF_PI_VALUE = 1.57075f;
+inline constexpr float TWO_PI_VALUE = 6.283f;
 
 Vector3 MakeVector(float x, float y, float z);
 Vector3 VertexPosition(const Vertex& v);

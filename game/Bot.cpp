@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/Math.h"
-#include "game/BotSteps.h"
+#include "game/BotWalk.h"
 #include "game/Collision.h"
 
 namespace {
@@ -18,63 +18,74 @@ constexpr float ARRIVAL_ANGLE = 0.1745f;
 constexpr float BLOOD_HEIGHT = 0.1f;
 const Vector3 BOT_FORWARD = {0.0f, 0.0f, -1.0f};
 
-void Stand(Game& game) {
-    if (game.BotTimer > STAND_SECONDS) {
-        game.BotState = BOT_TURNING;
-        game.BotTargetYaw = NextRandom(game) * TWO_PI_VALUE;
-        game.BotWalkLimit = NextRandom(game) * 30.0f + 5.0f;
-        game.BotWalked = 0.0f;
+void Stand(Bot& bot, platform::RandomSource& random) {
+    if (bot.Timer > STAND_SECONDS) {
+        bot.State = BotState::Turning;
+        bot.TargetYaw = NextRandom(random) * TWO_PI_VALUE;
+        bot.WalkLimit = DrawWalkLimit(random);
+        bot.Walked = 0.0f;
     }
 }
 
-// The meshes turn with BotAngles, so BotAngles always tells where the bot
-// faces; it is never wrapped.
-void Turn(Game& game) {
-    const float delta = AngleDelta(game.BotAngles.y, game.BotTargetYaw);
+void Turn(Bot& bot, const Round& round) {
+    const float delta = AngleDelta(bot.Angles.y, bot.TargetYaw);
     if (std::fabs(delta) < ARRIVAL_ANGLE) {
-        game.BotState = BOT_WALKING;
-        game.AnimTimer = 0.0f;
-        game.BotDir = RotateVector(BOT_FORWARD, game.BotAngles);
+        bot.State = BotState::Walking;
+        bot.AnimTimer = 0.0f;
+        bot.Direction = RotateVector(BOT_FORWARD, bot.Angles);
         return;
     }
     const float sign = delta > 0.0f ? 1.0f : (delta < 0.0f ? -1.0f : 0.0f);
-    const float step = TWO_PI_VALUE * sign * game.FrameTime / 2.0f;
-    game.BotAnimation.Rotate(EulerAngles{0.0f, step, 0.0f});
-    game.BotAngles.y += step;
+    const float step = TWO_PI_VALUE * sign * round.FrameTime / 2.0f;
+    bot.Animation.Rotate(EulerAngles{0.0f, step, 0.0f});
+    bot.Angles.y += step;
 }
 
-void AddBloodPool(Game& game) {
-    Zi3vEffectObject& blood = game.BloodEffect;
+void AddBloodPool(Bot& bot) {
+    Zi3vEffectObject& blood = bot.Blood;
     if (blood.EffectVcnt != blood.EffectVmax) {
-        blood.EffectFileAdd(Vector3{game.BotPos.x, BLOOD_HEIGHT, game.BotPos.z});
+        blood.EffectFileAdd(Vector3{bot.Position.x, BLOOD_HEIGHT, bot.Position.z});
     }
 }
 
-void Die(Game& game) {
-    game.BotFrame = game.BotAnimation.CalcAnimObject(0, 3, 100.0f * game.BotTimer / DYING_SECONDS);
-    if (game.BotTimer > DYING_SECONDS) {
-        game.BotFrame = BotKeyFrame(game, 3);
-        game.BotState = BOT_DEAD;
-        game.BotTimer = 0.0f;
-        AddBloodPool(game);
+void Die(Bot& bot) {
+    bot.Frame = bot.Animation.CalcAnimObject(0, 3, 100.0f * bot.Timer / DYING_SECONDS);
+    if (bot.Timer > DYING_SECONDS) {
+        bot.Frame = BotKeyFrame(bot, 3);
+        bot.State = BotState::Dead;
+        bot.Timer = 0.0f;
+        AddBloodPool(bot);
     }
 }
 
 // Stands up where there is room, facing the way it fell.
-void LieDead(Game& game) {
-    if (game.BotTimer > DEAD_SECONDS) {
-        game.BotFrame = BotKeyFrame(game, 0);
-        game.BotState = BOT_STANDING;
-        game.BotTimer = 0.0f;
-        game.BotHitTime = 0.0f;
-        game.BotPos = FindFreeSpot(game);
-        game.BotAnimation.MoveTo(game.BotPos);
+void LieDead(Bot& bot, const Level& level, const Player& player, platform::RandomSource& random) {
+    if (bot.Timer > DEAD_SECONDS) {
+        bot.Frame = BotKeyFrame(bot, 0);
+        bot.State = BotState::Standing;
+        bot.Timer = 0.0f;
+        bot.HitTime = 0.0f;
+        bot.Position = FindFreeSpot(level, player, random);
+        bot.Animation.MoveTo(bot.Position);
     }
 }
 
 }  // namespace
 
-Zi3vObject* BotKeyFrame(Game& game, int16_t index) { return game.BotAnimation.GetKeyFrameObj(index).get(); }
+Zi3vObject* BotKeyFrame(Bot& bot, int16_t index) { return bot.Animation.GetKeyFrameObj(index).get(); }
+
+bool BotCanBeHit(const Bot& bot) {
+    switch (bot.State) {
+    case BotState::Standing:
+    case BotState::Turning:
+    case BotState::Walking:
+        return true;
+    case BotState::Dying:
+    case BotState::Dead:
+        return false;
+    }
+    return false;
+}
 
 float AngleDelta(float current, float target) {
     float change = target - current;
@@ -87,27 +98,28 @@ float AngleDelta(float current, float target) {
     return change;
 }
 
-void UpdateBot(Game& game) {
-    game.AnimTimer += game.FrameTime;
-    if (game.AnimTimer > WALK_CYCLE_SECONDS) {
-        game.AnimTimer = 0.0f;
+void UpdateBot(Bot& bot, const Round& round, const Level& level, const Player& player,
+               platform::RandomSource& random) {
+    bot.AnimTimer += round.FrameTime;
+    if (bot.AnimTimer > WALK_CYCLE_SECONDS) {
+        bot.AnimTimer = 0.0f;
     }
-    game.BotTimer += game.FrameTime;
-    switch (game.BotState) {
-    case BOT_STANDING:
-        Stand(game);
+    bot.Timer += round.FrameTime;
+    switch (bot.State) {
+    case BotState::Standing:
+        Stand(bot, random);
         break;
-    case BOT_TURNING:
-        Turn(game);
+    case BotState::Turning:
+        Turn(bot, round);
         break;
-    case BOT_WALKING:
-        WalkBot(game);
+    case BotState::Walking:
+        WalkBot(bot, round, level, player, random);
         break;
-    case BOT_DYING:
-        Die(game);
+    case BotState::Dying:
+        Die(bot);
         break;
-    default:
-        LieDead(game);
+    case BotState::Dead:
+        LieDead(bot, level, player, random);
         break;
     }
 }

@@ -19,8 +19,8 @@ void BlockTrials(MovementFlags& flags, const Vector3& xTrial, const Vector3& zTr
 
 bool BothBlocked(const MovementFlags& flags) { return flags.x == 0.0f && flags.z == 0.0f; }
 
-void CheckBounds(const Game& game, const Vector3& newPos, float radius, MovementFlags& flags) {
-    const LevelBoundsValue& bounds = game.LevelBounds;
+void CheckBounds(const Level& level, const Vector3& newPos, float radius, MovementFlags& flags) {
+    const LevelBoundsValue& bounds = level.Bounds;
     if (newPos.x < bounds.minX + radius || newPos.x > bounds.maxX - radius) {
         flags.x = 0.0f;
     }
@@ -32,12 +32,12 @@ void CheckBounds(const Game& game, const Vector3& newPos, float radius, Movement
 // Only an obstacle whose square holds the new position can block; the
 // trials then tell which axis led into it. A diagonal step across a corner
 // has both trials outside and passes.
-void CheckObstacles(const Game& game, const Vector3& newPos, const Vector3& xTrial, const Vector3& zTrial,
+void CheckObstacles(const Level& level, const Vector3& newPos, const Vector3& xTrial, const Vector3& zTrial,
                     float radius, MovementFlags& flags) {
-    const size_t count = std::min(static_cast<size_t>(std::max<int16_t>(game.ObstacleCount, 0)),
-                                  game.Obstacles.size());
+    const size_t count = std::min(static_cast<size_t>(std::max<int16_t>(level.ObstacleCount, 0)),
+                                  level.Obstacles.size());
     for (size_t index = 0; index < count; ++index) {
-        const Vector3& obstacle = game.Obstacles[index];
+        const Vector3& obstacle = level.Obstacles[index];
         if (!InSquare(newPos, obstacle, radius)) {
             continue;
         }
@@ -60,25 +60,25 @@ bool InSquare(const Vector3& point, const Vector3& centre, float halfSize) {
            point.z < centre.z + halfSize;
 }
 
-MovementFlags CheckMove(const Game& game, const Vector3& oldPos, const Vector3& newPos, float radius,
-                        bool playerCheck, bool botCheck) {
+MovementFlags CheckMove(const Level& level, const Vector3& oldPos, const Vector3& newPos, float radius,
+                        const Player* player, const Bot* bot) {
     MovementFlags flags = {1.0f, 1.0f, 1.0f};
-    CheckBounds(game, newPos, radius, flags);
+    CheckBounds(level, newPos, radius, flags);
     if (BothBlocked(flags)) {
         return flags;
     }
     const Vector3 xTrial = {oldPos.x + (newPos.x - oldPos.x), oldPos.y, oldPos.z};
     const Vector3 zTrial = {oldPos.x, oldPos.y, oldPos.z + (newPos.z - oldPos.z)};
-    CheckObstacles(game, newPos, xTrial, zTrial, radius, flags);
+    CheckObstacles(level, newPos, xTrial, zTrial, radius, flags);
     if (BothBlocked(flags)) {
         return flags;
     }
-    if (playerCheck) {
-        BlockTrials(flags, xTrial, zTrial, game.PlayerPos, radius);
+    if (player != nullptr) {
+        BlockTrials(flags, xTrial, zTrial, player->Position, radius);
     }
     // A dead bot lies on the floor and can be walked over.
-    if (!BothBlocked(flags) && botCheck && game.BotState != BOT_DEAD) {
-        BlockTrials(flags, xTrial, zTrial, game.BotPos, radius);
+    if (!BothBlocked(flags) && bot != nullptr && bot->State != BotState::Dead) {
+        BlockTrials(flags, xTrial, zTrial, bot->Position, radius);
     }
     return flags;
 }

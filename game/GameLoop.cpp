@@ -8,9 +8,11 @@
 
 #include "engine/Math.h"
 #include "game/Bot.h"
+#include "game/EjectedBullets.h"
 #include "game/PlayerMovement.h"
 #include "game/TextLayout.h"
 #include "game/Weapon.h"
+#include "game/WeaponPickup.h"
 
 namespace {
 
@@ -34,15 +36,15 @@ struct FrameContext {
 const Vector3 FORWARD = {0.0f, 0.0f, 1.0f};
 const Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
 
-void AdvanceClock(Game& game, FrameContext& frame) {
+void AdvanceClock(Round& round, FrameContext& frame, platform::Clock& clock) {
     ++frame.frameNumber;
-    game.Elapsed = ElapsedSeconds(frame.startTime, game.Engine.DX().GameClock().SecondsSinceMidnight());
-    game.FrameTime = game.Elapsed / static_cast<float>(frame.frameNumber);
-    frame.minutes = static_cast<int16_t>(std::floor((GAME_SECONDS - game.Elapsed) / 60.0f));
-    frame.seconds = static_cast<int16_t>(std::floor(GAME_SECONDS - game.Elapsed - 60.0f * frame.minutes) + 1.0f);
-    game.MessageTimer += game.FrameTime;
-    if (game.MessageTimer > MESSAGE_SECONDS) {
-        game.MessageVisible = false;
+    round.Elapsed = ElapsedSeconds(frame.startTime, clock.SecondsSinceMidnight());
+    round.FrameTime = round.Elapsed / static_cast<float>(frame.frameNumber);
+    frame.minutes = static_cast<int16_t>(std::floor((GAME_SECONDS - round.Elapsed) / 60.0f));
+    frame.seconds = static_cast<int16_t>(std::floor(GAME_SECONDS - round.Elapsed - 60.0f * frame.minutes) + 1.0f);
+    round.MessageTimer += round.FrameTime;
+    if (round.MessageTimer > MESSAGE_SECONDS) {
+        round.MessageVisible = false;
     }
 }
 
@@ -53,25 +55,25 @@ void DrawScene(Game& game, const FrameContext& frame) {
         Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f, 0);
     });
     SkipOnFailure([&] { Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_ZBUFFER, 0, 1.0f, 0); });
-    SkipOnFailure([&] { engine.RenderObject(game.Landscape); });
-    if (game.WeaponState != WEAPON_NONE) {
-        SkipOnFailure([&] { engine.RenderObject(game.HeldWeapon); });
+    SkipOnFailure([&] { engine.RenderObject(game.level.Landscape); });
+    Weapon& weapon = game.weapon;
+    if (weapon.State != WeaponState::None) {
+        SkipOnFailure([&] { engine.RenderObject(weapon.HeldMesh); });
     }
-    for (int16_t bullet = 0; bullet < game.BulletCount && bullet < MAX_EJECTED_BULLETS; ++bullet) {
-        SkipOnFailure([&] { engine.RenderObject(game.BulletObjects[static_cast<size_t>(bullet)]); });
+    for (int16_t bullet = 0; bullet < weapon.BulletCount && bullet < MAX_EJECTED_BULLETS; ++bullet) {
+        SkipOnFailure([&] { engine.RenderObject(weapon.BulletMeshes[static_cast<size_t>(bullet)]); });
     }
-    if (game.PickupTimer >= 20.0f) {
-        SkipOnFailure([&] { engine.RenderObject(game.WeaponPickup); });
+    if (weapon.PickupTimer >= 20.0f) {
+        SkipOnFailure([&] { engine.RenderObject(weapon.PickupMesh); });
     }
-    SkipOnFailure([&] { engine.RenderEffectObject(game.BloodEffect); });
-    if (game.BotFrame != nullptr) {
-        SkipOnFailure([&] { engine.RenderObject(*game.BotFrame); });
+    SkipOnFailure([&] { engine.RenderEffectObject(game.bot.Blood); });
+    if (game.bot.Frame != nullptr) {
+        SkipOnFailure([&] { engine.RenderObject(*game.bot.Frame); });
     }
     SkipOnFailure([&] { Required(engine.Device).EndScene(); });
 }
 
-void DrawOverlay(Game& game, const FrameContext& frame) {
-    Zi3v& engine = game.Engine;
+void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const FrameContext& frame) {
     const int16_t width = engine.ScreenSize.width;
     const int16_t height = engine.ScreenSize.height;
     SkipOnFailure([&] {
@@ -80,19 +82,19 @@ void DrawOverlay(Game& game, const FrameContext& frame) {
     });
     SkipOnFailure([&] {
         Required(engine.BackBuffer)
-            .DrawText(10, 40, "Score: " + std::to_string(static_cast<int16_t>(std::floor(game.Score))));
+            .DrawText(10, 40, "Score: " + std::to_string(static_cast<int16_t>(std::floor(round.Score))));
     });
-    if (game.MessageVisible) {
+    if (round.MessageVisible) {
         SkipOnFailure([&] {
             Required(engine.BackBuffer)
-                .DrawText(TextCenterX(engine, static_cast<int16_t>(game.MessageText.size())),
-                          RoundToScreen(height / 2.0f - 200.0f), game.MessageText);
+                .DrawText(TextCenterX(engine, static_cast<int16_t>(round.MessageText.size())),
+                          RoundToScreen(height / 2.0f - 200.0f), round.MessageText);
         });
     }
-    if (game.WeaponState != WEAPON_NONE) {
+    if (weapon.State != WeaponState::None) {
         SkipOnFailure([&] {
             Required(engine.BackBuffer)
-                .DrawText(10, 70, "Bullets: " + std::to_string(static_cast<int16_t>(std::floor(game.BulletsLeft))));
+                .DrawText(10, 70, "Bullets: " + std::to_string(static_cast<int16_t>(std::floor(weapon.BulletsLeft))));
         });
         const int16_t centreX = RoundToScreen(width / 2.0f);
         const int16_t centreY = RoundToScreen(height / 2.0f);
@@ -110,18 +112,24 @@ void DrawOverlay(Game& game, const FrameContext& frame) {
 // Runs the updates of one frame; false when the player ended the game.
 bool UpdateFrame(Game& game, const FrameContext& frame) {
     platform::WindowSystem& windows = game.Engine.DX().Windows();
+    Zi3v& engine = game.Engine;
     SkipOnFailure([&] { windows.ProcessEvents(); });
-    SkipOnFailure([&] { UpdateWeapon(game, WEAPON_OFFSET, frame.lookDir, frame.frameNumber); });
-    SkipOnFailure([&] { MoveEjectedBullets(game); });
+    SkipOnFailure([&] {
+        UpdateWeapon(game.weapon, game.player, game.bot, game.round, game.level, engine, WEAPON_OFFSET,
+                     frame.lookDir, frame.frameNumber);
+    });
+    SkipOnFailure([&] { MoveEjectedBullets(game.weapon, game.round); });
     // A failing walk ends the game just as Escape does.
     bool escape = true;
-    SkipOnFailure([&] { escape = MovePlayer(game, frame.lookDir); });
+    SkipOnFailure([&] {
+        escape = MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, engine, frame.lookDir);
+    });
     if (escape) {
         return false;
     }
-    SkipOnFailure([&] { ProcessMouse(game); });
-    SkipOnFailure([&] { SpinWeaponPickup(game); });
-    SkipOnFailure([&] { UpdateBot(game); });
+    SkipOnFailure([&] { ProcessMouse(game.player, game.weapon, engine); });
+    SkipOnFailure([&] { SpinWeaponPickup(game.weapon, game.round); });
+    SkipOnFailure([&] { UpdateBot(game.bot, game.round, game.level, game.player, engine.DX().Random()); });
     return true;
 }
 
@@ -139,26 +147,26 @@ int16_t RunGame(Game& game) {
     FrameContext frame;
     frame.clearRects = {engine.ClearRect};
     SkipOnFailure([&] { frame.startTime = engine.DX().GameClock().SecondsSinceMidnight(); });
-    SkipOnFailure([&] { game.BotFrame = game.BotAnimation.GetKeyFrameObj(0).get(); });
+    SkipOnFailure([&] { game.bot.Frame = BotKeyFrame(game.bot, 0); });
     SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
 
     for (;;) {
-        SkipOnFailure([&] { AdvanceClock(game, frame); });
-        frame.lookDir = RotateVector(FORWARD, game.ViewAngles);
+        SkipOnFailure([&] { AdvanceClock(game.round, frame, engine.DX().GameClock()); });
+        frame.lookDir = RotateVector(FORWARD, game.player.View);
         if (!UpdateFrame(game, frame)) {
             break;
         }
         SkipOnFailure([&] {
             Vector3 target;
-            VectorAdd(target, game.EyePos, frame.lookDir);
-            engine.SetCamera(game.EyePos, target);
+            VectorAdd(target, game.player.Eye, frame.lookDir);
+            engine.SetCamera(game.player.Eye, target);
         });
         DrawScene(game, frame);
-        DrawOverlay(game, frame);
+        DrawOverlay(game.round, game.weapon, engine, frame);
         SkipOnFailure([&] { Required(engine.Primary).Flip(); });
-        if (game.Elapsed >= GAME_SECONDS) {
+        if (game.round.Elapsed >= GAME_SECONDS) {
             break;
         }
     }
-    return static_cast<int16_t>(std::floor(game.Score));
+    return static_cast<int16_t>(std::floor(game.round.Score));
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/WeaponSteps.h"
+#include "game/MuzzleFlash.h"
 
 namespace {
 
@@ -21,25 +21,24 @@ const char* const KEY_FRAME_FILES[] = {
 constexpr int32_t BLOOD_POOL_VERTICES = 5400;
 
 // Each key frame is a fresh mesh, held by the animation from now on.
-bool LoadBotAnimation(Game& game) {
+bool LoadBotAnimation(Bot& bot, Zi3v& engine) {
     bool loaded = true;
     std::vector<std::shared_ptr<Zi3vObject>> keyFrames;
     for (const char* file : KEY_FRAME_FILES) {
-        auto keyFrame = std::make_shared<Zi3vObject>(game.Engine);
-        loaded &= keyFrame->CreateFromFile(game.Engine.ProgramPath(file), false);
+        auto keyFrame = std::make_shared<Zi3vObject>(engine);
+        loaded &= keyFrame->CreateFromFile(engine.ProgramPath(file), false);
         keyFrame->Central(true, false, true);
         keyFrames.push_back(keyFrame);
     }
-    loaded &= game.BotAnimation.CreateFromObjects(static_cast<int16_t>(keyFrames.size()), keyFrames);
+    loaded &= bot.Animation.CreateFromObjects(static_cast<int16_t>(keyFrames.size()), keyFrames);
     return loaded;
 }
 
-void CreateBloodPool(Game& game) {
-    Zi3v& engine = game.Engine;
-    game.BloodEffect.Initsialize(BLOOD_POOL_VERTICES);
-    game.BloodEffect.EffectFileLoad(engine.ProgramPath("\\Objects\\Blood.obj"));
-    game.BloodEffect.TextureSet(engine.ProgramPath("\\Textures\\Blood.bmp"));
-    game.BloodEffect.MaterialSet(engine.ProgramPath("\\Materials\\Global.mat"), 0);
+void CreateBloodPool(Bot& bot, Zi3v& engine) {
+    bot.Blood.Initsialize(BLOOD_POOL_VERTICES);
+    bot.Blood.EffectFileLoad(engine.ProgramPath("\\Objects\\Blood.obj"));
+    bot.Blood.TextureSet(engine.ProgramPath("\\Textures\\Blood.bmp"));
+    bot.Blood.MaterialSet(engine.ProgramPath("\\Materials\\Global.mat"), 0);
 }
 
 // Every load is tried; the results are judged together afterwards. Steps
@@ -48,16 +47,16 @@ bool LoadMeshes(Game& game, bool firstGame) {
     Zi3v& engine = game.Engine;
     const std::string weaponFile = engine.ProgramPath("\\Objects\\Weapon.obj");
     bool loaded = true;
-    loaded &= game.Landscape.CreateFromFile(engine.ProgramPath("\\Objects\\Landscape.obj"), firstGame);
-    loaded &= game.WeaponPickup.CreateFromFile(weaponFile, false);
-    loaded &= game.HeldWeapon.CreateFromFile(weaponFile, false);
-    game.FlashLight = engine.AddLight(HeldWeaponLight(game));
-    for (Zi3vObject& bullet : game.BulletObjects) {
+    loaded &= game.level.Landscape.CreateFromFile(engine.ProgramPath("\\Objects\\Landscape.obj"), firstGame);
+    loaded &= game.weapon.PickupMesh.CreateFromFile(weaponFile, false);
+    loaded &= game.weapon.HeldMesh.CreateFromFile(weaponFile, false);
+    game.weapon.FlashLight = engine.AddLight(HeldWeaponLight(game.weapon));
+    for (Zi3vObject& bullet : game.weapon.BulletMeshes) {
         loaded &= bullet.CreateFromFile(engine.ProgramPath("\\Objects\\Bullet.obj"), false);
     }
-    loaded &= LoadBotAnimation(game);
+    loaded &= LoadBotAnimation(game.bot, engine);
     if (firstGame) {
-        CreateBloodPool(game);
+        CreateBloodPool(game.bot, engine);
     }
     return loaded;
 }

@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "game/GameLoop.h"
-#include "game/Highscore.h"
+#include "game/HighscoreScreen.h"
+#include "game/HighscoreTable.h"
+#include "game/Keyboard.h"
 #include "game/LevelLoading.h"
 #include "game/TextLayout.h"
 #include "game/TextScreen.h"
@@ -14,15 +17,15 @@ using namespace platform;
 
 namespace {
 
-enum MenuItem : int16_t {
-    ITEM_NEW_GAME = 0,
-    ITEM_HIGHSCORE = 1,
-    ITEM_CREDITS = 2,
-    ITEM_EXIT = 3,
+// The items from the top; an item's value is its line.
+enum class MenuItem : int16_t {
+    NewGame = 0,
+    Highscore = 1,
+    Credits = 2,
+    Exit = 3,
 };
 
-constexpr int16_t LAST_ITEM = ITEM_EXIT;
-constexpr int16_t NO_ACTION = -1;
+constexpr int16_t LAST_ITEM = static_cast<int16_t>(MenuItem::Exit);
 constexpr int16_t LINE_HEIGHT = 40;
 
 const std::array<const char*, LAST_ITEM + 1> ITEM_TEXTS = {
@@ -45,7 +48,8 @@ struct MenuState {
     bool redrawMenu = true;
     bool keyLatch = false;
     bool firstGame = true;
-    int16_t menuAction = NO_ACTION;
+    // The item chosen on this pass, if any.
+    std::optional<MenuItem> menuAction;
     int16_t gameScore = 0;
     // The working copy of the table for the whole run.
     HighscoreTable highscore;
@@ -70,8 +74,8 @@ void ClearMenuScreen(MenuState& menu) {
 // An arrow moves the highlight once per press: the latch holds it until
 // neither arrow is down.
 void ReadArrows(MenuState& menu, const KeyboardState& keys) {
-    const bool up = ScanCodeDown(keys, KEY_UP);
-    const bool down = ScanCodeDown(keys, KEY_DOWN);
+    const bool up = KeyDown(keys, KEY_UP);
+    const bool down = KeyDown(keys, KEY_DOWN);
     if (up) {
         if (!menu.keyLatch && menu.selectedItem != 0) {
             --menu.selectedItem;
@@ -136,17 +140,17 @@ void ExitProgram(MenuState& menu) {
 }
 
 void RunAction(MenuState& menu) {
-    switch (menu.menuAction) {
-        case ITEM_NEW_GAME:
+    switch (*menu.menuAction) {
+        case MenuItem::NewGame:
             PlayGame(menu);
             break;
-        case ITEM_HIGHSCORE:
+        case MenuItem::Highscore:
             SkipOnFailure([&] { ShowHighscore(menu.engine, 0, false, 0); });
             break;
-        case ITEM_CREDITS:
+        case MenuItem::Credits:
             ShowCredits(menu);
             break;
-        case ITEM_EXIT:
+        case MenuItem::Exit:
             ExitProgram(menu);
             break;
     }
@@ -168,13 +172,13 @@ void MainMenu(Game& game, const std::string& PlayerName) {
         // A failed read counts as no key down rather than the last keys again.
         KeyboardState keys = {};
         SkipOnFailure([&] { Required(engine.Keyboard).GetDeviceStateKeyboard(keys); });
-        menu.menuAction = NO_ACTION;
+        menu.menuAction.reset();
         SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
 
         ReadArrows(menu, keys);
         // Return has no latch: held down, it chooses again on every pass.
-        if (ScanCodeDown(keys, KEY_RETURN) || ScanCodeDown(keys, KEY_NUMPAD_ENTER)) {
-            menu.menuAction = menu.selectedItem;
+        if (KeyDown(keys, KEY_RETURN) || KeyDown(keys, KEY_NUMPAD_ENTER)) {
+            menu.menuAction = static_cast<MenuItem>(menu.selectedItem);
         }
         if (menu.redrawMenu) {
             DrawMenu(menu);
@@ -182,7 +186,7 @@ void MainMenu(Game& game, const std::string& PlayerName) {
         menu.redrawMenu = false;
         SetPrimaryColor(engine, COLOR_BLACK);
 
-        if (menu.menuAction != NO_ACTION) {
+        if (menu.menuAction.has_value()) {
             ClearMenuScreen(menu);
             RunAction(menu);
             menu.redrawMenu = true;

@@ -7,6 +7,6 @@
 #include "game/Game.h"
 
 // The rights holder as the credits and the start window name it.
-constexpr const char* RIGHTS_HOLDER_LINE = "(c) 2026 TVX Software";
+inline constexpr const char* RIGHTS_HOLDER_LINE = "(c) 2026 TVX Software";
 
 [[noreturn]] void MainMenu(Game& game, const std::string& PlayerName);

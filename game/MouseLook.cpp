@@ -2,7 +2,7 @@
 // fire button.
 #include "engine/Math.h"
 #include "game/PlayerMovement.h"
-#include "game/Weapon.h"
+#include "game/WeaponFiring.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ void TurnView(EulerAngles& view, const platform::MouseState& mouse) {
 
 }  // namespace
 
-void ProcessMouse(Game& game) {
+void ProcessMouse(Player& player, Weapon& weapon, Zi3v& engine) {
     platform::MouseState mouse;
-    Required(game.Engine.Mouse).GetDeviceStateMouse(mouse);
-    TurnView(game.ViewAngles, mouse);
-    FireButton(game, mouse);
+    Required(engine.Mouse).GetDeviceStateMouse(mouse);
+    TurnView(player.View, mouse);
+    FireButton(weapon, player, engine, mouse);
 }

@@ -1,15 +1,15 @@
 // The muzzle flash: the held weapon's own light, moved to the weapon and
 // switched on every other frame while firing.
-#include "game/WeaponSteps.h"
+#include "game/MuzzleFlash.h"
 
-LightRecord HeldWeaponLight(const Game& game) {
-    if (game.HeldWeapon.LightCount < 1) {
+LightRecord HeldWeaponLight(const Weapon& weapon) {
+    if (weapon.HeldMesh.LightCount < 1) {
         throw ContentError("the held weapon mesh has no light for the muzzle flash");
     }
-    return game.HeldWeapon.GetLight(0);
+    return weapon.HeldMesh.GetLight(0);
 }
 
-void CalmWeapon(Game& game) {
-    game.Engine.EnableLight(game.FlashLight, false);
-    game.EyePos.y = EYE_HEIGHT;
+void CalmWeapon(const Weapon& weapon, Player& player, Zi3v& engine) {
+    engine.EnableLight(weapon.FlashLight, false);
+    player.Eye.y = EYE_HEIGHT;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "game/Collision.h"
+#include "game/Keyboard.h"
 
 namespace {
 
@@ -30,57 +31,56 @@ constexpr KeyRule KEY_RULES[] = {
     {platform::KEY_UP, 0, 0.0f},
 };
 
-bool IsDown(const platform::KeyboardState& keys, int code) { return keys[static_cast<size_t>(code)] != 0; }
-
-void StopWalkSound(Game& game) {
-    platform::SoundBuffer& walk = Required(game.Engine.WalkSound);
+void StopWalkSound(Zi3v& engine) {
+    platform::SoundBuffer& walk = Required(engine.WalkSound);
     walk.Stop();
     walk.SetCurrentPosition(0);
 }
 
 // Holding Escape freezes the game until the key is let go, so the key
 // cannot leak into the menu.
-void WaitForEscapeRelease(Game& game, platform::InputDevice& keyboard, platform::KeyboardState& keys) {
+void WaitForEscapeRelease(Zi3v& engine, platform::InputDevice& keyboard, platform::KeyboardState& keys) {
     do {
-        game.Engine.DX().Windows().ProcessEvents();
+        engine.DX().Windows().ProcessEvents();
         keyboard.GetDeviceStateKeyboard(keys);
-    } while (IsDown(keys, platform::KEY_ESCAPE));
+    } while (KeyDown(keys, platform::KEY_ESCAPE));
 }
 
 // The flattened look direction turned by the walking angle, at walking
 // speed for this frame.
-Vector3 WalkStep(const Game& game, const Vector3& lookDir, float angle) {
+Vector3 WalkStep(const Round& round, const Vector3& lookDir, float angle) {
     Vector3 flat = lookDir;
     flat.y = 0.0f;
     VectorNormalize(flat);
     Vector3 step = RotateVector(flat, EulerAngles{0.0f, angle, 0.0f});
-    VectorScale(step, step, WALK_SPEED * game.FrameTime);
+    VectorScale(step, step, WALK_SPEED * round.FrameTime);
     return step;
 }
 
-// Applies the step to PlayerPos; returns the step actually taken and the
+// Applies the step to the player's position; returns the step actually taken and the
 // number of blocked axes. With one axis blocked the rest of the step is
 // brought back to full speed; a step that had nothing on the free axis
 // stays zero, so the player stands still.
-Vector3 TakeStep(Game& game, Vector3 step, int& blockedAxes) {
-    const Vector3 oldPos = game.PlayerPos;
-    VectorAdd(game.PlayerPos, game.PlayerPos, step);
-    const MovementFlags flags = CheckMove(game, oldPos, game.PlayerPos, PLAYER_RADIUS, false, true);
+Vector3 TakeStep(Player& player, const Round& round, const Level& level, const Bot& bot, Vector3 step,
+                 int& blockedAxes) {
+    const Vector3 oldPos = player.Position;
+    VectorAdd(player.Position, player.Position, step);
+    const MovementFlags flags = CheckMove(level, oldPos, player.Position, PLAYER_RADIUS, nullptr, &bot);
     blockedAxes = 0;
     if (flags.x == 0.0f) {
         step.x = 0.0f;
-        game.PlayerPos = oldPos;
+        player.Position = oldPos;
         ++blockedAxes;
     }
     if (flags.z == 0.0f) {
         step.z = 0.0f;
-        game.PlayerPos = oldPos;
+        player.Position = oldPos;
         ++blockedAxes;
     }
     if (blockedAxes == 1) {
         VectorNormalize(step);
-        VectorScale(step, step, WALK_SPEED * game.FrameTime);
-        VectorAdd(game.PlayerPos, game.PlayerPos, step);
+        VectorScale(step, step, WALK_SPEED * round.FrameTime);
+        VectorAdd(player.Position, player.Position, step);
     }
     return step;
 }
@@ -89,38 +89,35 @@ Vector3 TakeStep(Game& game, Vector3 step, int& blockedAxes) {
 
 float KeyDirection(const platform::KeyboardState& keys) {
     for (const KeyRule& rule : KEY_RULES) {
-        if (IsDown(keys, rule.first) && (rule.second == 0 || IsDown(keys, rule.second))) {
+        if (KeyDown(keys, rule.first) && (rule.second == 0 || KeyDown(keys, rule.second))) {
             return rule.angle;
         }
     }
     return NO_WALKING;
 }
 
-bool MovePlayer(Game& game, const Vector3& LookDir) {
-    platform::InputDevice& keyboard = Required(game.Engine.Keyboard);
+bool MovePlayer(Player& player, Weapon& weapon, const Round& round, const Level& level, const Bot& bot,
+                Zi3v& engine, const Vector3& LookDir) {
+    platform::InputDevice& keyboard = Required(engine.Keyboard);
     platform::KeyboardState keys = {};
     keyboard.GetDeviceStateKeyboard(keys);
-    if (IsDown(keys, platform::KEY_ESCAPE)) {
-        WaitForEscapeRelease(game, keyboard, keys);
+    if (KeyDown(keys, platform::KEY_ESCAPE)) {
+        WaitForEscapeRelease(engine, keyboard, keys);
         return true;
     }
     const float angle = KeyDirection(keys);
     if (angle == NO_WALKING) {
-        StopWalkSound(game);
+        StopWalkSound(engine);
         return false;
     }
     int blockedAxes = 0;
-    const Vector3 step = TakeStep(game, WalkStep(game, LookDir, angle), blockedAxes);
-    VectorAdd(game.EyePos, game.EyePos, step);
+    const Vector3 step = TakeStep(player, round, level, bot, WalkStep(round, LookDir, angle), blockedAxes);
+    VectorAdd(player.Eye, player.Eye, step);
     if (blockedAxes == 2) {
-        StopWalkSound(game);
+        StopWalkSound(engine);
     } else {
-        Required(game.Engine.WalkSound).Play(platform::SOUND_PLAY_LOOPING);
+        Required(engine.WalkSound).Play(platform::SOUND_PLAY_LOOPING);
     }
-    // The held weapon keeps its place in front of the moved camera.
-    if (game.WeaponState != WEAPON_NONE) {
-        VectorAdd(game.HeldWeaponPos, game.HeldWeaponPos, step);
-        game.HeldWeapon.MoveTo(game.HeldWeaponPos);
-    }
+    CarryHeldWeapon(weapon, step);
     return false;
 }

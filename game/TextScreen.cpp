@@ -1,12 +1,9 @@
 #include "game/TextScreen.h"
 
 #include "engine/Math.h"
+#include "game/Keyboard.h"
 
 using namespace platform;
-
-bool ScanCodeDown(const KeyboardState& keys, int scanCode) {
-    return (keys[static_cast<size_t>(scanCode)] & 0x80) != 0;
-}
 
 int16_t TextLength(const std::string& text) {
     int16_t count = 0;
@@ -42,5 +39,5 @@ void WaitForEscape(Zi3v& engine) {
     do {
         engine.DX().Windows().ProcessEvents();
         Required(engine.Keyboard).GetDeviceStateKeyboard(keys);
-    } while (!ScanCodeDown(keys, KEY_ESCAPE));
+    } while (!KeyDown(keys, KEY_ESCAPE));
 }

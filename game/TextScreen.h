@@ -9,9 +9,6 @@
 #include "engine/Zi3v.h"
 #include "engine/platform/Platform.h"
 
-// DirectInput reports a key that is down with the high bit of its byte.
-bool ScanCodeDown(const platform::KeyboardState& keys, int scanCode);
-
 // Characters of a UTF-8 text, the count that centring works with.
 int16_t TextLength(const std::string& text);
 

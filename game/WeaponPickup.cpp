@@ -1,9 +1,9 @@
 // The weapon lying in the level: it spins, can be taken once it has been
 // back for a moment, and then moves to a new free spot.
+#include "game/WeaponPickup.h"
+
 #include "engine/Math.h"
 #include "game/Collision.h"
-#include "game/Weapon.h"
-#include "game/WeaponSteps.h"
 
 namespace {
 
@@ -14,22 +14,22 @@ constexpr float SPIN_SECONDS_PER_TURN = 3.0f;
 
 }  // namespace
 
-void TakePickup(Game& game) {
-    if (!(game.PickupTimer > PICKUP_DELAY && InSquare(game.PlayerPos, game.PickupPos, PICKUP_REACH))) {
+void TakePickup(Weapon& weapon, const Player& player, const Level& level, platform::RandomSource& random) {
+    if (!(weapon.PickupTimer > PICKUP_DELAY && InSquare(player.Position, weapon.PickupPos, PICKUP_REACH))) {
         return;
     }
-    game.BulletsLeft = BULLETS_PER_PICKUP;
-    game.PickupTimer = 0.0f;
-    game.WeaponTimer = 0.0f;
-    game.WeaponState = WEAPON_RAISING;
-    const Vector3 spot = FindFreeSpot(game);
-    game.PickupPos = Vector3{spot.x, game.PickupPos.y, spot.z};
-    game.WeaponPickup.MoveTo(game.PickupPos);
+    weapon.BulletsLeft = BULLETS_PER_PICKUP;
+    weapon.PickupTimer = 0.0f;
+    weapon.Timer = 0.0f;
+    weapon.State = WeaponState::Raising;
+    const Vector3 spot = FindFreeSpot(level, player, random);
+    weapon.PickupPos = Vector3{spot.x, weapon.PickupPos.y, spot.z};
+    weapon.PickupMesh.MoveTo(weapon.PickupPos);
 }
 
-void SpinWeaponPickup(Game& game) {
-    game.PickupTimer += game.FrameTime;
-    const float angle = TWO_PI_VALUE * game.FrameTime / SPIN_SECONDS_PER_TURN;
-    game.WeaponPickup.Rotate(EulerAngles{0.0f, angle, 0.0f});
-    game.PickupAngles.y += angle;
+void SpinWeaponPickup(Weapon& weapon, const Round& round) {
+    weapon.PickupTimer += round.FrameTime;
+    const float angle = TWO_PI_VALUE * round.FrameTime / SPIN_SECONDS_PER_TURN;
+    weapon.PickupMesh.Rotate(EulerAngles{0.0f, angle, 0.0f});
+    weapon.PickupAngles.y += angle;
 }

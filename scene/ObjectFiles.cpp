@@ -11,14 +11,6 @@ ColorValue ReadColorAlphaFirst(ItemReader& reader) {
     return color;
 }
 
-Vector3 ReadVector(ItemReader& reader) {
-    Vector3 v;
-    v.x = reader.ReadSingle();
-    v.y = reader.ReadSingle();
-    v.z = reader.ReadSingle();
-    return v;
-}
-
 Vertex ReadCorner(ItemReader& reader) {
     Vertex corner;
     corner.x = reader.ReadSingle();
@@ -30,6 +22,12 @@ Vertex ReadCorner(ItemReader& reader) {
 }
 
 }  // namespace
+
+void ReadPoint(ItemReader& reader, Vector3& point) {
+    point.x = reader.ReadSingle();
+    point.y = reader.ReadSingle();
+    point.z = reader.ReadSingle();
+}
 
 int16_t ReadCount(ItemReader& reader) {
     const int16_t count = reader.ReadInt16();
@@ -73,11 +71,11 @@ LightRecord ReadLight(ItemReader& reader) {
     light.attenuation1 = reader.ReadSingle();
     light.attenuation2 = reader.ReadSingle();
     light.diffuse = ReadColorAlphaFirst(reader);
-    light.direction = ReadVector(reader);
+    ReadPoint(reader, light.direction);
     light.type = reader.ReadInt32();
     light.falloff = reader.ReadSingle();
     light.phi = reader.ReadSingle();
-    light.position = ReadVector(reader);
+    ReadPoint(reader, light.position);
     light.range = reader.ReadSingle();
     light.specular = ReadColorAlphaFirst(reader);
     light.theta = reader.ReadSingle();

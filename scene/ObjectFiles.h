@@ -16,6 +16,10 @@ struct ObjectFileContents {
     std::vector<Face> faces;
 };
 
+// Reads a point (or direction) as three singles x, y, z, each stored as
+// soon as it is read: the object files and the level data both use it.
+void ReadPoint(ItemReader& reader, Vector3& point);
+
 // Reads a list count; a negative count makes the file unreadable.
 int16_t ReadCount(ItemReader& reader);
 

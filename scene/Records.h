@@ -8,7 +8,7 @@
 
 // Six vertices a face, numbered with 16-bit integers: 5461 x 6 = 32766 is
 // the largest count that fits.
-constexpr int16_t MAX_FACES = 5461;
+inline constexpr int16_t MAX_FACES = 5461;
 
 struct Face {
     int16_t texture = 0;

@@ -18,62 +18,62 @@
 namespace platform {
 
 // Surface capability and description flags the engine passes on.
-constexpr uint32_t CAPS_BACKBUFFER = 4;
-constexpr uint32_t CAPS_OFFSCREENPLAIN = 64;
-constexpr uint32_t CAPS_TEXTURE = 4096;
-constexpr uint32_t CAPS_PRIMARY_FLIP_CHAIN = 0x2218;
-constexpr uint32_t CAPS_ZBUFFER = 0x20000;
-constexpr uint32_t DESC_CAPS_BACKBUFFERCOUNT = 33;
-constexpr uint32_t DESC_ZBUFFER = 0x1007;
-constexpr uint32_t PIXEL_FORMAT_ZBUFFER = 1024;
+inline constexpr uint32_t CAPS_BACKBUFFER = 4;
+inline constexpr uint32_t CAPS_OFFSCREENPLAIN = 64;
+inline constexpr uint32_t CAPS_TEXTURE = 4096;
+inline constexpr uint32_t CAPS_PRIMARY_FLIP_CHAIN = 0x2218;
+inline constexpr uint32_t CAPS_ZBUFFER = 0x20000;
+inline constexpr uint32_t DESC_CAPS_BACKBUFFERCOUNT = 33;
+inline constexpr uint32_t DESC_ZBUFFER = 0x1007;
+inline constexpr uint32_t PIXEL_FORMAT_ZBUFFER = 1024;
 
 // Cooperative levels.
-constexpr int32_t COOP_FULLSCREEN_EXCLUSIVE = 17;
-constexpr int32_t COOP_NORMAL_EXCLUSIVE = 24;
+inline constexpr int32_t COOP_FULLSCREEN_EXCLUSIVE = 17;
+inline constexpr int32_t COOP_NORMAL_EXCLUSIVE = 24;
 
 // 3D device constants.
-constexpr int32_t TRANSFORM_VIEW = 2;
-constexpr int32_t TRANSFORM_PROJECTION = 3;
-constexpr int32_t RENDERSTATE_CULLMODE = 22;
-constexpr int32_t RENDERSTATE_AMBIENT = 139;
-constexpr int32_t TEXTURESTAGE_MAGFILTER = 16;
-constexpr int32_t TEXTURESTAGE_MINFILTER = 17;
-constexpr int32_t TEXTUREFILTER_LINEAR = 2;
-constexpr uint32_t CULL_NONE = 1;
-constexpr uint32_t CULL_CLOCKWISE = 2;
-constexpr uint32_t CULL_COUNTERCLOCKWISE = 3;
-constexpr uint32_t CLEAR_TARGET = 1;
-constexpr uint32_t CLEAR_ZBUFFER = 2;
-constexpr int32_t PRIMITIVE_TRIANGLELIST = 4;
-constexpr uint32_t VERTEX_FORMAT_POSITION_NORMAL_TEX1 = 274;
+inline constexpr int32_t TRANSFORM_VIEW = 2;
+inline constexpr int32_t TRANSFORM_PROJECTION = 3;
+inline constexpr int32_t RENDERSTATE_CULLMODE = 22;
+inline constexpr int32_t RENDERSTATE_AMBIENT = 139;
+inline constexpr int32_t TEXTURESTAGE_MAGFILTER = 16;
+inline constexpr int32_t TEXTURESTAGE_MINFILTER = 17;
+inline constexpr int32_t TEXTUREFILTER_LINEAR = 2;
+inline constexpr uint32_t CULL_NONE = 1;
+inline constexpr uint32_t CULL_CLOCKWISE = 2;
+inline constexpr uint32_t CULL_COUNTERCLOCKWISE = 3;
+inline constexpr uint32_t CLEAR_TARGET = 1;
+inline constexpr uint32_t CLEAR_ZBUFFER = 2;
+inline constexpr int32_t PRIMITIVE_TRIANGLELIST = 4;
+inline constexpr uint32_t VERTEX_FORMAT_POSITION_NORMAL_TEX1 = 274;
 
 // Input device types and formats.
-constexpr int32_t INPUT_DEVICE_MOUSE = 2;
-constexpr int32_t INPUT_DEVICE_KEYBOARD = 3;
-constexpr int32_t DATA_FORMAT_KEYBOARD = 1;
-constexpr int32_t DATA_FORMAT_MOUSE = 2;
-constexpr int32_t INPUT_COOP_NONEXCLUSIVE_BACKGROUND = 10;
-constexpr int32_t SOUND_COOP_NORMAL = 1;
-constexpr int32_t SOUND_PLAY_LOOPING = 1;
+inline constexpr int32_t INPUT_DEVICE_MOUSE = 2;
+inline constexpr int32_t INPUT_DEVICE_KEYBOARD = 3;
+inline constexpr int32_t DATA_FORMAT_KEYBOARD = 1;
+inline constexpr int32_t DATA_FORMAT_MOUSE = 2;
+inline constexpr int32_t INPUT_COOP_NONEXCLUSIVE_BACKGROUND = 10;
+inline constexpr int32_t SOUND_COOP_NORMAL = 1;
+inline constexpr int32_t SOUND_PLAY_LOOPING = 1;
 
 // Keyboard scan codes used by the game.
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_RETURN = 28;
-constexpr int KEY_NUMPAD_ENTER = 156;
-constexpr int KEY_UP = 200;
-constexpr int KEY_LEFT = 203;
-constexpr int KEY_RIGHT = 205;
-constexpr int KEY_DOWN = 208;
+inline constexpr int KEY_ESCAPE = 1;
+inline constexpr int KEY_RETURN = 28;
+inline constexpr int KEY_NUMPAD_ENTER = 156;
+inline constexpr int KEY_UP = 200;
+inline constexpr int KEY_LEFT = 203;
+inline constexpr int KEY_RIGHT = 205;
+inline constexpr int KEY_DOWN = 208;
 
 // Surface text colours are 0x00BBGGRR.
-constexpr uint32_t COLOR_BLACK = 0;
-constexpr uint32_t COLOR_RED = 255;
-constexpr uint32_t COLOR_WHITE = 16777215;
+inline constexpr uint32_t COLOR_BLACK = 0;
+inline constexpr uint32_t COLOR_RED = 255;
+inline constexpr uint32_t COLOR_WHITE = 16777215;
 
-const std::string GUID_HAL_DEVICE = "IID_IDirect3DHALDevice";
-const std::string GUID_RGB_DEVICE = "IID_IDirect3DRGBDevice";
-const std::string GUID_SYSMOUSE = "GUID_SysMouse";
-const std::string GUID_SYSKEYBOARD = "GUID_SysKeyboard";
+inline const std::string GUID_HAL_DEVICE = "IID_IDirect3DHALDevice";
+inline const std::string GUID_RGB_DEVICE = "IID_IDirect3DRGBDevice";
+inline const std::string GUID_SYSMOUSE = "GUID_SysMouse";
+inline const std::string GUID_SYSKEYBOARD = "GUID_SysKeyboard";
 
 struct PixelFormat {
     uint32_t flags = 0;

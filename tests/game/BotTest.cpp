@@ -21,43 +21,46 @@ protected:
 
     void SetUp() override {
         gameplaytest::LoadMiniLevel(env);
-        game.PlayerPos = {10, 0, 50};
-        game.BotPos = {30, 0, 30};
-        game.BotAnimation.MoveTo(game.BotPos);
-        game.BotFrame = KeyFrame(0);
-        game.FrameTime = 0.1f;
+        game.player.Position = {10, 0, 50};
+        game.bot.Position = {30, 0, 30};
+        game.bot.Animation.MoveTo(game.bot.Position);
+        game.bot.Frame = KeyFrame(0);
+        game.round.FrameTime = 0.1f;
     }
 
-    Zi3vObject* KeyFrame(int16_t index) { return game.BotAnimation.GetKeyFrameObj(index).get(); }
+    Zi3vObject* KeyFrame(int16_t index) { return game.bot.Animation.GetKeyFrameObj(index).get(); }
 
     // The height of the bot mesh shown, which tells which blend it is.
-    float ShownHeight() const { return game.BotFrame->GetVertex(0).y; }
+    float ShownHeight() const { return game.bot.Frame->GetVertex(0).y; }
 
     void Walking(const Vector3& direction) {
-        game.BotState = BOT_WALKING;
-        game.BotDir = direction;
-        game.BotWalkLimit = 100;
+        game.bot.State = BotState::Walking;
+        game.bot.Direction = direction;
+        game.bot.WalkLimit = 100;
     }
+
+    // One bot update with the parts of the game it reads.
+    void Update() { UpdateBot(game.bot, game.round, game.level, game.player, env.engine.DX().Random()); }
 
     void Updates(int count) {
         for (int update = 0; update < count; ++update) {
-            UpdateBot(game);
+            Update();
         }
     }
 };
 
 TEST_F(BotTest, StandsTwoSecondsThenPicksHeadingAndDistance) {
-    game.FrameTime = 0.5f;
+    game.round.FrameTime = 0.5f;
     env.World().randomValues = {0.25f, 0.5f};
     Updates(4);
-    EXPECT_EQ(game.BotState, BOT_STANDING);
-    EXPECT_EQ(game.BotTimer, 2.0f);
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_TURNING);
-    EXPECT_FLOAT_EQ(game.BotTargetYaw, 0.25f * 6.283f);
-    EXPECT_FLOAT_EQ(game.BotWalkLimit, 20);
-    EXPECT_EQ(game.BotWalked, 0.0f);
-    EXPECT_EQ(game.BotTimer, 2.5f);  // keeps running while it turns and walks
+    EXPECT_EQ(game.bot.State, BotState::Standing);
+    EXPECT_EQ(game.bot.Timer, 2.0f);
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Turning);
+    EXPECT_FLOAT_EQ(game.bot.TargetYaw, 0.25f * 6.283f);
+    EXPECT_FLOAT_EQ(game.bot.WalkLimit, 20);
+    EXPECT_EQ(game.bot.Walked, 0.0f);
+    EXPECT_EQ(game.bot.Timer, 2.5f);  // keeps running while it turns and walks
 }
 
 struct TurnCase {
@@ -70,21 +73,21 @@ class BotTurnTest : public BotTest, public ::testing::WithParamInterface<TurnCas
 
 TEST_P(BotTurnTest, TurnsHalfATurnPerSecondTheShortWayAndWalksOnArrival) {
     const TurnCase& c = GetParam();
-    game.BotState = BOT_TURNING;
-    game.BotTargetYaw = c.target;
+    game.bot.State = BotState::Turning;
+    game.bot.TargetYaw = c.target;
     const Vector3 modelled = VertexPosition(KeyFrame(0)->GetVertex(0));
     Updates(3);
     const float yaw = c.direction * 3 * 0.31415f;
-    EXPECT_EQ(game.BotState, BOT_TURNING);
-    EXPECT_NEAR(game.BotAngles.y, yaw, 1e-5f);
+    EXPECT_EQ(game.bot.State, BotState::Turning);
+    EXPECT_NEAR(game.bot.Angles.y, yaw, 1e-5f);
     ExpectPosition(VertexPosition(KeyFrame(0)->GetVertex(0)), RotateVector(modelled, {0, yaw, 0}));
-    EXPECT_EQ(game.BotFrame, KeyFrame(0));
-    game.AnimTimer = 0.3f;
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_WALKING);
-    EXPECT_EQ(game.AnimTimer, 0.0f);
+    EXPECT_EQ(game.bot.Frame, KeyFrame(0));
+    game.bot.AnimTimer = 0.3f;
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Walking);
+    EXPECT_EQ(game.bot.AnimTimer, 0.0f);
     // It walks along its actual heading, not the target.
-    ExpectPosition(game.BotDir, {std::sin(yaw), 0, -std::cos(yaw)});
+    ExpectPosition(game.bot.Direction, {std::sin(yaw), 0, -std::cos(yaw)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BotTurnTest,
@@ -115,10 +118,10 @@ class WalkCycleTest : public BotTest, public ::testing::WithParamInterface<Cycle
 // blend readable from one vertex.
 TEST_P(WalkCycleTest, BlendsByTheCyclePhase) {
     Walking({0, 0, -1});
-    game.FrameTime = 0;
-    game.AnimTimer = GetParam().animTimer;
-    UpdateBot(game);
-    ASSERT_EQ(game.BotFrame, &game.BotAnimation.GetAnimObj());
+    game.round.FrameTime = 0;
+    game.bot.AnimTimer = GetParam().animTimer;
+    Update();
+    ASSERT_EQ(game.bot.Frame, &game.bot.Animation.GetAnimObj());
     EXPECT_NEAR(ShownHeight(), GetParam().height, 1e-4f);
 }
 
@@ -137,20 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BotTest, WalkCycleStartsOverAfterHalfASecond) {
     Walking({0, 0, -1});
-    game.FrameTime = 0.05f;
-    game.AnimTimer = 0.48f;
-    UpdateBot(game);
-    EXPECT_EQ(game.AnimTimer, 0.0f);
+    game.round.FrameTime = 0.05f;
+    game.bot.AnimTimer = 0.48f;
+    Update();
+    EXPECT_EQ(game.bot.AnimTimer, 0.0f);
     EXPECT_NEAR(ShownHeight(), 0, 1e-4f);
 }
 
 TEST_F(BotTest, WalkingMovesPositionAndMeshes) {
     Walking({0.6f, 0, -0.8f});
-    UpdateBot(game);
-    ExpectPosition(game.BotPos, {30.36f, 0, 29.52f});
-    ExpectPosition(KeyFrame(2)->GetPosition(), game.BotPos);
-    ExpectPosition(game.BotAnimation.GetAnimObj().GetPosition(), game.BotPos);
-    EXPECT_FLOAT_EQ(game.BotWalked, 0.6f);
+    Update();
+    ExpectPosition(game.bot.Position, {30.36f, 0, 29.52f});
+    ExpectPosition(KeyFrame(2)->GetPosition(), game.bot.Position);
+    ExpectPosition(game.bot.Animation.GetAnimObj().GetPosition(), game.bot.Position);
+    EXPECT_FLOAT_EQ(game.bot.Walked, 0.6f);
 }
 
 struct WallCase {
@@ -166,18 +169,18 @@ class WallReactionTest : public BotTest, public ::testing::WithParamInterface<Wa
 // The level's walkable area is x 0..58, z 6..64; the bot keeps 1.5 away.
 TEST_P(WallReactionTest, TurnsToAHeadingAwayFromTheWall) {
     const WallCase& c = GetParam();
-    game.BotPos = c.position;
-    game.BotAngles.y = 2;
-    game.BotFrame = nullptr;
+    game.bot.Position = c.position;
+    game.bot.Angles.y = 2;
+    game.bot.Frame = nullptr;
     Walking(c.direction);
     env.World().randomValues = {c.random, 0.5f};
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_TURNING);
-    EXPECT_NEAR(game.BotTargetYaw, c.targetYaw, 1e-3f);
-    ExpectPosition(game.BotPos, c.position);
-    EXPECT_FLOAT_EQ(game.BotWalkLimit, 20);
-    EXPECT_EQ(game.BotWalked, 0.0f);
-    EXPECT_EQ(game.BotFrame, KeyFrame(0));
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Turning);
+    EXPECT_NEAR(game.bot.TargetYaw, c.targetYaw, 1e-3f);
+    ExpectPosition(game.bot.Position, c.position);
+    EXPECT_FLOAT_EQ(game.bot.WalkLimit, 20);
+    EXPECT_EQ(game.bot.Walked, 0.0f);
+    EXPECT_EQ(game.bot.Frame, KeyFrame(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,98 +196,98 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BotTest, CornerTurnsTheBotRound) {
-    game.BotPos = {56.4f, 0, 62.4f};
-    game.BotAngles.y = 2;
+    game.bot.Position = {56.4f, 0, 62.4f};
+    game.bot.Angles.y = 2;
     Walking({0.6f, 0, 0.8f});
     env.World().randomValues = {0.5f};
-    UpdateBot(game);
-    EXPECT_FLOAT_EQ(game.BotTargetYaw, 2 + 3.1415f);
-    EXPECT_FLOAT_EQ(game.BotWalkLimit, 20);
+    Update();
+    EXPECT_FLOAT_EQ(game.bot.TargetYaw, 2 + 3.1415f);
+    EXPECT_FLOAT_EQ(game.bot.WalkLimit, 20);
 }
 
 TEST_F(BotTest, PlayerBlocksTheBot) {
-    game.PlayerPos = {30, 0, 28};
+    game.player.Position = {30, 0, 28};
     Walking({0, 0, -1});
     env.World().randomValues = {0, 0.5f};
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_TURNING);
-    EXPECT_FLOAT_EQ(game.BotTargetYaw, 1.57075f);
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Turning);
+    EXPECT_FLOAT_EQ(game.bot.TargetYaw, 1.57075f);
 }
 
 TEST_F(BotTest, WalkLimitReachedLeavesTheMeshesOneStepBehind) {
     Walking({0, 0, -1});
-    game.BotWalkLimit = 10;
-    game.BotWalked = 9.5f;
+    game.bot.WalkLimit = 10;
+    game.bot.Walked = 9.5f;
     env.World().randomValues = {0.5f, 0.25f};
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_TURNING);
-    EXPECT_FLOAT_EQ(game.BotTargetYaw, 3.1415f);
-    EXPECT_FLOAT_EQ(game.BotWalkLimit, 12.5f);
-    EXPECT_EQ(game.BotWalked, 0.0f);
-    EXPECT_EQ(game.BotFrame, KeyFrame(0));
-    ExpectPosition(game.BotPos, {30, 0, 29.4f});
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Turning);
+    EXPECT_FLOAT_EQ(game.bot.TargetYaw, 3.1415f);
+    EXPECT_FLOAT_EQ(game.bot.WalkLimit, 12.5f);
+    EXPECT_EQ(game.bot.Walked, 0.0f);
+    EXPECT_EQ(game.bot.Frame, KeyFrame(0));
+    ExpectPosition(game.bot.Position, {30, 0, 29.4f});
     ExpectPosition(KeyFrame(0)->GetPosition(), {30, 0, 30});
     // The meshes catch up at the next walking frame.
     Walking({0, 0, -1});
-    UpdateBot(game);
+    Update();
     ExpectPosition(KeyFrame(0)->GetPosition(), {30, 0, 28.8f});
 }
 
 TEST_F(BotTest, DiesOverOneSecondAndLeavesBloodWhereItFell) {
-    game.BotState = BOT_DYING;
-    game.FrameTime = 0.25f;
-    UpdateBot(game);
-    ASSERT_EQ(game.BotFrame, &game.BotAnimation.GetAnimObj());
+    game.bot.State = BotState::Dying;
+    game.round.FrameTime = 0.25f;
+    Update();
+    ASSERT_EQ(game.bot.Frame, &game.bot.Animation.GetAnimObj());
     EXPECT_NEAR(ShownHeight(), 0.25f * KEY_FRAME_HEIGHTS[3], 1e-4f);
     Updates(3);
-    EXPECT_EQ(game.BotState, BOT_DYING);
+    EXPECT_EQ(game.bot.State, BotState::Dying);
     EXPECT_NEAR(ShownHeight(), KEY_FRAME_HEIGHTS[3], 1e-4f);
-    EXPECT_EQ(game.BloodEffect.EffectVcnt, 0);
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_DEAD);
-    EXPECT_EQ(game.BotTimer, 0.0f);
-    EXPECT_EQ(game.BotFrame, KeyFrame(3));
-    ASSERT_EQ(game.BloodEffect.EffectVcnt, game.BloodEffect.FileVcnt);
+    EXPECT_EQ(game.bot.Blood.EffectVcnt, 0);
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Dead);
+    EXPECT_EQ(game.bot.Timer, 0.0f);
+    EXPECT_EQ(game.bot.Frame, KeyFrame(3));
+    ASSERT_EQ(game.bot.Blood.EffectVcnt, game.bot.Blood.FileVcnt);
     // The decal is centred on the bot, just above the floor.
     float sumX = 0;
     float sumZ = 0;
-    for (int32_t v = 0; v < game.BloodEffect.EffectVcnt; ++v) {
-        const Vertex& corner = game.BloodEffect.EffectVertices()[static_cast<size_t>(v)];
+    for (int32_t v = 0; v < game.bot.Blood.EffectVcnt; ++v) {
+        const Vertex& corner = game.bot.Blood.EffectVertices()[static_cast<size_t>(v)];
         EXPECT_FLOAT_EQ(corner.y, 0.1f);
         sumX += corner.x;
         sumZ += corner.z;
     }
-    EXPECT_NEAR(sumX / game.BloodEffect.EffectVcnt, 30, 1e-4f);
-    EXPECT_NEAR(sumZ / game.BloodEffect.EffectVcnt, 30, 1e-4f);
+    EXPECT_NEAR(sumX / game.bot.Blood.EffectVcnt, 30, 1e-4f);
+    EXPECT_NEAR(sumZ / game.bot.Blood.EffectVcnt, 30, 1e-4f);
 }
 
 TEST_F(BotTest, FullBloodPoolTakesNoMorePools) {
-    game.BloodEffect.EffectVcnt = game.BloodEffect.EffectVmax;
-    game.BotState = BOT_DYING;
-    game.BotTimer = 1;
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_DEAD);
-    EXPECT_EQ(game.BloodEffect.EffectVcnt, game.BloodEffect.EffectVmax);
+    game.bot.Blood.EffectVcnt = game.bot.Blood.EffectVmax;
+    game.bot.State = BotState::Dying;
+    game.bot.Timer = 1;
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Dead);
+    EXPECT_EQ(game.bot.Blood.EffectVcnt, game.bot.Blood.EffectVmax);
 }
 
 TEST_F(BotTest, ComesBackAfterTwoSecondsAtAFreeSpot) {
-    game.BotState = BOT_DEAD;
-    game.BotPos = {30, 1.5f, 30};
-    game.BotAngles.y = 2.5f;
-    game.BotHitTime = 0.7f;
-    game.BotFrame = KeyFrame(3);
-    game.FrameTime = 0.5f;
+    game.bot.State = BotState::Dead;
+    game.bot.Position = {30, 1.5f, 30};
+    game.bot.Angles.y = 2.5f;
+    game.bot.HitTime = 0.7f;
+    game.bot.Frame = KeyFrame(3);
+    game.round.FrameTime = 0.5f;
     env.World().randomValues = {0.5f, 0.5f};
     Updates(4);
-    EXPECT_EQ(game.BotState, BOT_DEAD);
-    UpdateBot(game);
-    EXPECT_EQ(game.BotState, BOT_STANDING);
-    EXPECT_EQ(game.BotTimer, 0.0f);
-    EXPECT_EQ(game.BotHitTime, 0.0f);
-    EXPECT_EQ(game.BotFrame, KeyFrame(0));
-    ExpectPosition(game.BotPos, {29, 0, 35});
+    EXPECT_EQ(game.bot.State, BotState::Dead);
+    Update();
+    EXPECT_EQ(game.bot.State, BotState::Standing);
+    EXPECT_EQ(game.bot.Timer, 0.0f);
+    EXPECT_EQ(game.bot.HitTime, 0.0f);
+    EXPECT_EQ(game.bot.Frame, KeyFrame(0));
+    ExpectPosition(game.bot.Position, {29, 0, 35});
     ExpectPosition(KeyFrame(0)->GetPosition(), {29, 0, 35});
-    EXPECT_EQ(game.BotAngles.y, 2.5f);
+    EXPECT_EQ(game.bot.Angles.y, 2.5f);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Highscore.h"
+#include "game/HighscoreTable.h"
 #include "game/LevelLoading.h"
 #include "start/Settings.h"
 #include "support/GameTestEnvironment.h"
@@ -246,7 +246,7 @@ TEST_F(DamagedFilesTest, DamagedLevelDataNeverStopsTheGame) {
             const auto& world = fresh.platform.world;
             EXPECT_TRUE(world.messageBoxes.empty()) << damage.Describe();
             // The round ran: its frames were shown and its score shown.
-            EXPECT_GE(fresh.game.Elapsed, 90.0f) << damage.Describe();
+            EXPECT_GE(fresh.game.round.Elapsed, 90.0f) << damage.Describe();
         });
     }
 }

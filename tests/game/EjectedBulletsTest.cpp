@@ -4,6 +4,7 @@
 
 #include "WeaponFixture.h"
 #include "engine/Math.h"
+#include "game/EjectedBullets.h"
 #include "support/VectorExpectations.h"
 
 namespace {
@@ -23,12 +24,12 @@ class EjectionTest : public WeaponFixture, public ::testing::WithParamInterface<
 // frame it wraps; above 1/15 s per frame it wraps every frame.
 TEST_P(EjectionTest, OneBulletPerWrapOfTheSpawnTimer) {
     HoldReadyWeapon();
-    game.WeaponState = WEAPON_FIRING;
-    game.FrameTime = GetParam().frameTime;
+    game.weapon.State = WeaponState::Firing;
+    game.round.FrameTime = GetParam().frameTime;
     for (int frame = 0; frame < GetParam().frames; ++frame) {
         Update();
     }
-    EXPECT_EQ(game.BulletCount, GetParam().ejected);
+    EXPECT_EQ(game.weapon.BulletCount, GetParam().ejected);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, EjectionTest,
@@ -42,17 +43,17 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, EjectionTest,
 
 TEST_F(WeaponFixture, EjectedBulletStartsBesideTheWeaponWithRandomDrift) {
     HoldReadyWeapon();
-    game.WeaponState = WEAPON_FIRING;
-    game.ViewAngles = {0.2f, 1.0f, 0};
-    game.HeldWeaponPos = {21, 2, 22};
-    game.BulletSpawnTimer = 0.05f;
+    game.weapon.State = WeaponState::Firing;
+    game.player.View = {0.2f, 1.0f, 0};
+    game.weapon.HeldPos = {21, 2, 22};
+    game.weapon.BulletSpawnTimer = 0.05f;
     env.World().randomValues = {0.0f, 0.75f};
     env.World().clockNow = 1234.5f;
     Update();
-    ASSERT_EQ(game.BulletCount, 1);
-    const Vector3 offset = RotateVector({-0.05f, 0, 0.3f}, game.ViewAngles);
-    ExpectPosition(game.BulletObjects[0].GetPosition(), {21 + offset.x, 2 + offset.y, 22 + offset.z}, 1e-5f);
-    const BulletMotionRecord& motion = game.BulletMotion[0];
+    ASSERT_EQ(game.weapon.BulletCount, 1);
+    const Vector3 offset = RotateVector({-0.05f, 0, 0.3f}, game.player.View);
+    ExpectPosition(game.weapon.BulletMeshes[0].GetPosition(), {21 + offset.x, 2 + offset.y, 22 + offset.z}, 1e-5f);
+    const BulletMotionRecord& motion = game.weapon.BulletMotion[0];
     EXPECT_FLOAT_EQ(motion.Drift.x, -0.025f);
     EXPECT_EQ(motion.Drift.y, 0.0f);
     EXPECT_FLOAT_EQ(motion.Drift.z, 0.0125f);
@@ -66,42 +67,42 @@ protected:
     void Eject(std::initializer_list<float> heights) {
         int slot = 0;
         for (const float height : heights) {
-            game.BulletObjects[slot].MoveTo({float(slot), height, float(slot)});
-            game.BulletMotion[slot] = BulletMotionRecord{{0.01f * slot, 0, 0.02f * slot}, 100.0f + slot, 0};
+            game.weapon.BulletMeshes[slot].MoveTo({float(slot), height, float(slot)});
+            game.weapon.BulletMotion[slot] = BulletMotionRecord{{0.01f * slot, 0, 0.02f * slot}, 100.0f + slot, 0};
             ++slot;
         }
-        game.BulletCount = static_cast<int16_t>(slot);
+        game.weapon.BulletCount = static_cast<int16_t>(slot);
     }
 };
 
 TEST_F(FallingBulletsTest, DriftAndFallByFrameNotBySecond) {
     Eject({5, 5});
-    MoveEjectedBullets(game);
-    MoveEjectedBullets(game);
+    MoveEjectedBullets(game.weapon, game.round);
+    MoveEjectedBullets(game.weapon, game.round);
     // Fall grows by the frame time each frame: 0.1, then 0.2.
-    ExpectPosition(game.BulletObjects[1].GetPosition(), {1.02f, 4.7f, 1.04f}, 1e-5f);
-    EXPECT_FLOAT_EQ(game.BulletMotion[1].Fall, 0.2f);
+    ExpectPosition(game.weapon.BulletMeshes[1].GetPosition(), {1.02f, 4.7f, 1.04f}, 1e-5f);
+    EXPECT_FLOAT_EQ(game.weapon.BulletMotion[1].Fall, 0.2f);
 }
 
 TEST_F(FallingBulletsTest, BulletBelowTheFloorLeavesAndTheOthersMoveDown) {
     Eject({5, 0.05f, 5, 5});
-    MoveEjectedBullets(game);
-    ASSERT_EQ(game.BulletCount, 3);
+    MoveEjectedBullets(game.weapon, game.round);
+    ASSERT_EQ(game.weapon.BulletCount, 3);
     // Every remaining bullet moved exactly once.
-    ExpectPosition(game.BulletObjects[0].GetPosition(), {0, 4.9f, 0}, 1e-5f);
-    ExpectPosition(game.BulletObjects[1].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
-    ExpectPosition(game.BulletObjects[2].GetPosition(), {3.03f, 4.9f, 3.06f}, 1e-5f);
-    EXPECT_EQ(game.BulletMotion[1].SpawnTime, 102.0f);
-    EXPECT_EQ(game.BulletMotion[2].SpawnTime, 103.0f);
-    EXPECT_FLOAT_EQ(game.BulletMotion[2].Fall, 0.1f);
+    ExpectPosition(game.weapon.BulletMeshes[0].GetPosition(), {0, 4.9f, 0}, 1e-5f);
+    ExpectPosition(game.weapon.BulletMeshes[1].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
+    ExpectPosition(game.weapon.BulletMeshes[2].GetPosition(), {3.03f, 4.9f, 3.06f}, 1e-5f);
+    EXPECT_EQ(game.weapon.BulletMotion[1].SpawnTime, 102.0f);
+    EXPECT_EQ(game.weapon.BulletMotion[2].SpawnTime, 103.0f);
+    EXPECT_FLOAT_EQ(game.weapon.BulletMotion[2].Fall, 0.1f);
 }
 
 TEST_F(FallingBulletsTest, NeighboursBelowTheFloorBothLeave) {
     Eject({0.05f, 0.05f, 5});
-    MoveEjectedBullets(game);
-    ASSERT_EQ(game.BulletCount, 1);
-    ExpectPosition(game.BulletObjects[0].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
-    EXPECT_EQ(game.BulletMotion[0].SpawnTime, 102.0f);
+    MoveEjectedBullets(game.weapon, game.round);
+    ASSERT_EQ(game.weapon.BulletCount, 1);
+    ExpectPosition(game.weapon.BulletMeshes[0].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
+    EXPECT_EQ(game.weapon.BulletMotion[0].SpawnTime, 102.0f);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ protected:
     Game& game = *env.game;
 
     void SetUp() override {
-        game.MessageVisible = true;
-        game.MessageText = "WELCOME TO TARVEX";
-        game.EyePos = {10, 2.8f, 10};
-        game.LevelBounds = {0, 58, 6, 64};
+        game.round.MessageVisible = true;
+        game.round.MessageText = "WELCOME TO TARVEX";
+        game.player.Eye = {10, 2.8f, 10};
+        game.level.Bounds = {0, 58, 6, 64};
     }
 
     // Clock readings: the start of the game, then one per frame.
@@ -63,14 +63,14 @@ TEST_F(GameLoopTest, FrameTimeIsTheAverageSinceTheStart) {
     readings.push_back(2.0f);
     readings.push_back(95.0f);
     env.World().clockReads = readings;
-    const std::vector<float> frameTimes = RecordEachFrame(game.FrameTime);
+    const std::vector<float> frameTimes = RecordEachFrame(game.round.FrameTime);
     ASSERT_EQ(frameTimes.size(), 101u);
     EXPECT_FLOAT_EQ(frameTimes[99], 0.02f);
 }
 
 TEST_F(GameLoopTest, ClockStandingStillGivesZeroStep) {
     ScriptClock({500, 500, 600});
-    const std::vector<float> frameTimes = RecordEachFrame(game.FrameTime);
+    const std::vector<float> frameTimes = RecordEachFrame(game.round.FrameTime);
     ASSERT_EQ(frameTimes.size(), 2u);
     EXPECT_EQ(frameTimes[0], 0.0f);
 }
@@ -79,7 +79,7 @@ TEST_F(GameLoopTest, ElapsedWrapsAtMidnight) {
     EXPECT_FLOAT_EQ(ElapsedSeconds(86395, 5), 10.0f);
     EXPECT_FLOAT_EQ(ElapsedSeconds(100, 130.5f), 30.5f);
     ScriptClock({86395, 5, 86395 + 95 - 86400});
-    const std::vector<float> elapsed = RecordEachFrame(game.Elapsed);
+    const std::vector<float> elapsed = RecordEachFrame(game.round.Elapsed);
     ASSERT_FALSE(elapsed.empty());
     EXPECT_FLOAT_EQ(elapsed[0], 10.0f);
 }
@@ -89,7 +89,7 @@ TEST_F(GameLoopTest, CentreMessageGoesOnceItsTimerPassesTwoSeconds) {
     ScriptClock({0, 1, 2, 3, 90});
     RunGame(game);
     EXPECT_EQ(TextsStartingWith("WELCOME").size(), 2u);
-    EXPECT_FALSE(game.MessageVisible);
+    EXPECT_FALSE(game.round.MessageVisible);
     const auto& texts = env.World().texts;
     const auto message = std::find_if(texts.begin(), texts.end(),
                                       [](const auto& t) { return t.text == "WELCOME TO TARVEX"; });
@@ -111,7 +111,7 @@ TEST_F(GameLoopTest, EscapeHeldFreezesTheFrameUntilReleased) {
 }
 
 TEST_F(GameLoopTest, ScoreIsShownAndReturnedWithoutFraction) {
-    game.Score = 249.9f;
+    game.round.Score = 249.9f;
     ScriptClock({0, 90});
     EXPECT_EQ(RunGame(game), 249);
     EXPECT_EQ(TextsStartingWith("Score: "), std::vector<std::string>{"Score: 249"});
@@ -123,8 +123,8 @@ TEST_F(GameLoopTest, WeaponOverlayOnlyWhileAWeaponIsHeld) {
     EXPECT_TRUE(TextsStartingWith("Bullets: ").empty());
     EXPECT_TRUE(env.World().lines.empty());
 
-    game.WeaponState = WEAPON_READY;
-    game.BulletsLeft = 57.8f;
+    game.weapon.State = WeaponState::Ready;
+    game.weapon.BulletsLeft = 57.8f;
     ScriptClock({0, 90});
     RunGame(game);
     EXPECT_EQ(TextsStartingWith("Bullets: "), std::vector<std::string>{"Bullets: 57"});

@@ -11,7 +11,7 @@ namespace gameplaytest {
 
 // Height of every corner of bot key frame k (stand, right, left, died), so
 // a blend can be read off one vertex.
-constexpr float KEY_FRAME_HEIGHTS[4] = {0.0f, 1.0f, 4.0f, 9.0f};
+inline constexpr float KEY_FRAME_HEIGHTS[4] = {0.0f, 1.0f, 4.0f, 9.0f};
 // Light 0 of the weapon mesh.
 LightRecord WeaponLight();
 

@@ -6,7 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "game/Highscore.h"
+#include "game/HighscoreScreen.h"
+#include "game/HighscoreTable.h"
 #include "game/TextLayout.h"
 #include "game/TextScreen.h"
 #include "support/GameTestEnvironment.h"

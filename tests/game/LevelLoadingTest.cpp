@@ -38,33 +38,33 @@ TEST_F(LevelLoadingTest, FirstGameRegistersLandscapeLightsThenTheFlash) {
     LoadLevelObjects(game, true);
     EXPECT_TRUE(env.World().messageBoxes.empty());
     EXPECT_EQ(env.engine.NextLightIndex, 3);
-    EXPECT_EQ(game.FlashLight, 2);
+    EXPECT_EQ(game.weapon.FlashLight, 2);
     EXPECT_TRUE(env.World().lights[0].enabled);
     EXPECT_TRUE(env.World().lights[2].enabled);
     EXPECT_EQ(env.World().lights[2].light.range, gameplaytest::WeaponLight().range);
-    EXPECT_EQ(game.BloodEffect.EffectVmax, 5400);
-    EXPECT_EQ(game.BloodEffect.FileVcnt, 6);
-    EXPECT_EQ(game.BotAnimation.ObjCount, 4);
-    for (const Zi3vObject& bullet : game.BulletObjects) {
+    EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
+    EXPECT_EQ(game.bot.Blood.FileVcnt, 6);
+    EXPECT_EQ(game.bot.Animation.ObjCount, 4);
+    for (const Zi3vObject& bullet : game.weapon.BulletMeshes) {
         EXPECT_EQ(bullet.VertexCount, 6);
     }
 }
 
 TEST_F(LevelLoadingTest, KeyFramesAreCentredInXAndZOnly) {
     LoadLevelObjects(game, true);
-    const auto stand = game.BotAnimation.GetKeyFrameObj(0);
+    const auto stand = game.bot.Animation.GetKeyFrameObj(0);
     const Vertex corner = stand->GetVertex(0);
     // Modelled from (2, 0, 3) to (3, 0, 4).
     EXPECT_FLOAT_EQ(corner.x, -0.5f);
     EXPECT_FLOAT_EQ(corner.z, -0.5f);
-    EXPECT_EQ(game.BotAnimation.GetKeyFrameObj(3)->GetVertex(0).y, gameplaytest::KEY_FRAME_HEIGHTS[3]);
+    EXPECT_EQ(game.bot.Animation.GetKeyFrameObj(3)->GetVertex(0).y, gameplaytest::KEY_FRAME_HEIGHTS[3]);
 }
 
 TEST_F(LevelLoadingTest, SecondGameReusesLightsAndPoolButTakesANewFlashSlot) {
     LoadLevelObjects(game, true);
     ResetGame(game);
-    const std::shared_ptr<Zi3vObject> firstStand = game.BotAnimation.GetKeyFrameObj(0);
-    game.BloodEffect.EffectFileAdd({5, 0.1f, 5});
+    const std::shared_ptr<Zi3vObject> firstStand = game.bot.Animation.GetKeyFrameObj(0);
+    game.bot.Blood.EffectFileAdd({5, 0.1f, 5});
     // Neither the decal shape nor its material is read again.
     Remove("Objects/Blood.obj");
     Remove("Materials/Global.mat");
@@ -74,18 +74,18 @@ TEST_F(LevelLoadingTest, SecondGameReusesLightsAndPoolButTakesANewFlashSlot) {
     ResetGame(game);
     EXPECT_TRUE(env.World().messageBoxes.empty());
     EXPECT_EQ(env.World().CountCalls("Device.SetLight"), 1);
-    EXPECT_EQ(game.FlashLight, 3);
+    EXPECT_EQ(game.weapon.FlashLight, 3);
     EXPECT_EQ(env.engine.NextLightIndex, 4);
-    EXPECT_EQ(game.BloodEffect.EffectVmax, 5400);
-    EXPECT_EQ(game.BloodEffect.EffectVcnt, 0);
-    EXPECT_NE(game.BotAnimation.GetKeyFrameObj(0), firstStand);
+    EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
+    EXPECT_EQ(game.bot.Blood.EffectVcnt, 0);
+    EXPECT_NE(game.bot.Animation.GetKeyFrameObj(0), firstStand);
 }
 
 TEST_F(LevelLoadingTest, MissingMeshIsReportedAfterEveryLoadWasTried) {
     Remove("Objects/Bullet.obj");
     ExpectFatal(true, "There was an error while loading the 3d-objects.");
-    EXPECT_EQ(game.BotAnimation.ObjCount, 4);
-    EXPECT_EQ(game.BloodEffect.EffectVmax, 5400);
+    EXPECT_EQ(game.bot.Animation.ObjCount, 4);
+    EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
 }
 
 TEST_F(LevelLoadingTest, MissingKeyFrameIsAMissingMesh) {
@@ -96,7 +96,7 @@ TEST_F(LevelLoadingTest, MissingKeyFrameIsAMissingMesh) {
 TEST_F(LevelLoadingTest, WeaponWithoutALightStopsAtTheFlash) {
     WriteMesh(env.directory, "Weapon", FlatFace(0, 0, 0.4f, 1.2f, 0.2f), 0);
     ExpectFatal(true, "There was an error while loading the 3d-coordinates.");
-    EXPECT_EQ(game.BulletObjects[0].VertexCount, 0);
+    EXPECT_EQ(game.weapon.BulletMeshes[0].VertexCount, 0);
 }
 
 TEST_F(LevelLoadingTest, MissingBloodDecalInTheFirstGame) {
@@ -108,7 +108,7 @@ TEST_F(LevelLoadingTest, MissingBloodTextureIsNoError) {
     Remove("Textures/Blood.bmp");
     LoadLevelObjects(game, true);
     EXPECT_TRUE(env.World().messageBoxes.empty());
-    EXPECT_EQ(game.BloodEffect.EffectTex, nullptr);
+    EXPECT_EQ(game.bot.Blood.EffectTex, nullptr);
 }
 
 }  // namespace

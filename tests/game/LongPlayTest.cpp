@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/Highscore.h"
+#include "game/HighscoreTable.h"
 #include "support/GameTestEnvironment.h"
 #include "tests/game/ScriptedPlayer.h"
 
@@ -50,8 +50,8 @@ bool HighscoreTableIsValid(const Zi3v& engine, std::string& why) {
 
 // Mouse counts that turn the view to face the point.
 int32_t CountsToFace(const Game& game, const Vector3& point) {
-    const float wanted = std::atan2(-(point.x - game.EyePos.x), point.z - game.EyePos.z);
-    return static_cast<int32_t>(std::lround((game.ViewAngles.y - wanted) / (6.283f / 1024.0f)));
+    const float wanted = std::atan2(-(point.x - game.player.Eye.x), point.z - game.player.Eye.z);
+    return static_cast<int32_t>(std::lround((game.player.View.y - wanted) / (6.283f / 1024.0f)));
 }
 
 // One round of the scripted player: walks sideways onto the pickup, then
@@ -72,17 +72,17 @@ public:
     void PlayFrame(const Game& game, testplatform::TestWorld& world) {
         ++frame;
         ++framesPlayed;
-        if (fragFrame < 0 && game.BotState == BOT_DYING) {
+        if (fragFrame < 0 && game.bot.State == BotState::Dying) {
             fragFrame = frame;
         }
         platform::MouseState mouse;
         if (fragFrame >= 0 && frame > fragFrame + FRAMES_AFTER_FRAG && round % FULL_ROUND_EVERY != 0) {
             world.heldKeys = Keys({platform::KEY_ESCAPE});
-        } else if (game.WeaponState == WEAPON_NONE) {
+        } else if (game.weapon.State == WeaponState::None) {
             world.heldKeys = Keys({KEY_LEFT});
         } else {
             world.heldKeys = frame % 8 == 0 ? Keys({KEY_UP}) : platform::KeyboardState{};
-            mouse.x = CountsToFace(game, game.BotPos);
+            mouse.x = CountsToFace(game, game.bot.Position);
             mouse.buttons[0] = frame % 5 < 3 ? 0x80 : 0;
         }
         world.mouseReads.push_back(mouse);

@@ -23,15 +23,15 @@ protected:
 
 TEST_P(MouseLookTest, TurnsClampsAndWraps) {
     const LookCase& c = GetParam();
-    game.ViewAngles = c.start;
+    game.player.View = c.start;
     platform::MouseState mouse;
     mouse.x = c.mouseX;
     mouse.y = c.mouseY;
     env.World().mouseReads = {mouse};
-    ProcessMouse(game);
-    EXPECT_NEAR(game.ViewAngles.x, c.expected.x, 1e-5f);
-    EXPECT_NEAR(game.ViewAngles.y, c.expected.y, 1e-5f);
-    EXPECT_EQ(game.ViewAngles.z, 0.0f);
+    ProcessMouse(game.player, game.weapon, env.engine);
+    EXPECT_NEAR(game.player.View.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(game.player.View.y, c.expected.y, 1e-5f);
+    EXPECT_EQ(game.player.View.z, 0.0f);
 }
 
 constexpr float PER_COUNT = 6.283f / 1024.0f;
@@ -50,15 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MouseLookReads, OneReadServesLookAndFireButton) {
     GameTestEnvironment env;
     Game& game = *env.game;
-    game.WeaponState = WEAPON_READY;
+    game.weapon.State = WeaponState::Ready;
     platform::MouseState mouse;
     mouse.x = 16;
     mouse.buttons[0] = 0x80;
     env.World().mouseReads = {mouse};
-    ProcessMouse(game);
+    ProcessMouse(game.player, game.weapon, env.engine);
     EXPECT_EQ(env.World().CountCalls("Mouse.GetDeviceStateMouse"), 1);
-    EXPECT_EQ(game.WeaponState, WEAPON_FIRING);
-    EXPECT_NEAR(game.ViewAngles.y, 6.283f - 16 * PER_COUNT, 1e-5f);
+    EXPECT_EQ(game.weapon.State, WeaponState::Firing);
+    EXPECT_NEAR(game.player.View.y, 6.283f - 16 * PER_COUNT, 1e-5f);
 }
 
 }  // namespace

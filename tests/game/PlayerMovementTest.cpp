@@ -57,20 +57,25 @@ protected:
     Game& game = *env.game;
 
     void SetUp() override {
-        game.LevelBounds = {0, 58, 6, 64};
-        game.FrameTime = 0.1f;
-        game.BotPos = {50, 0, 50};
+        game.level.Bounds = {0, 58, 6, 64};
+        game.round.FrameTime = 0.1f;
+        game.bot.Position = {50, 0, 50};
         PlaceAt(20, 20);
     }
 
     void PlaceAt(float x, float z) {
-        game.PlayerPos = {x, 0, z};
-        game.EyePos = {x, 2.8f, z};
+        game.player.Position = {x, 0, z};
+        game.player.Eye = {x, 2.8f, z};
+    }
+
+    // One walk with the parts of the game it reads and writes.
+    bool Move(const Vector3& lookDir = LOOK_ALONG_Z) {
+        return MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, lookDir);
     }
 
     void Walk(const platform::KeyboardState& keys, const Vector3& lookDir = LOOK_ALONG_Z) {
         env.World().heldKeys = keys;
-        EXPECT_FALSE(MovePlayer(game, lookDir));
+        EXPECT_FALSE(Move(lookDir));
     }
 
     testplatform::SoundState& WalkSound() { return env.World().sounds["Walk.wav"]; }
@@ -89,8 +94,8 @@ class WalkDirectionTest : public WalkingTest, public ::testing::WithParamInterfa
 TEST_P(WalkDirectionTest, StepsSixUnitsPerSecondRelativeToTheView) {
     const StepCase& c = GetParam();
     Walk(c.keys, c.lookDir);
-    ExpectPosition(game.PlayerPos, 20 + c.step.x, 0, 20 + c.step.z);
-    ExpectPosition(game.EyePos, 20 + c.step.x, 2.8f, 20 + c.step.z);
+    ExpectPosition(game.player.Position, 20 + c.step.x, 0, 20 + c.step.z);
+    ExpectPosition(game.player.Eye, 20 + c.step.x, 2.8f, 20 + c.step.z);
     EXPECT_TRUE(WalkSound().playing);
 }
 
@@ -106,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WalkingTest, NoArrowKeyStandsStillAndRewindsTheWalkSound) {
     Walk(Keys({KEY_UP}));
     Walk(Keys({}));
-    ExpectPosition(game.PlayerPos, 20, 0, 20.6f);
+    ExpectPosition(game.player.Position, 20, 0, 20.6f);
     EXPECT_FALSE(WalkSound().playing);
     EXPECT_EQ(WalkSound().rewinds, 1);
 }
@@ -114,26 +119,26 @@ TEST_F(WalkingTest, NoArrowKeyStandsStillAndRewindsTheWalkSound) {
 TEST_F(WalkingTest, WallBlockingOneAxisSlidesAtFullSpeed) {
     PlaceAt(2, 20);  // on the west limit: any step toward -x is blocked
     Walk(Keys({KEY_UP, KEY_LEFT}));
-    ExpectPosition(game.PlayerPos, 2, 0, 20.6f);
-    ExpectPosition(game.EyePos, 2, 2.8f, 20.6f);
+    ExpectPosition(game.player.Position, 2, 0, 20.6f);
+    ExpectPosition(game.player.Eye, 2, 2.8f, 20.6f);
     EXPECT_TRUE(WalkSound().playing);
 }
 
 TEST_F(WalkingTest, SlideAlongAnObstacleRow) {
     // A wall of obstacle points along x just ahead of the player.
-    game.Obstacles = {{18, 0, 23.5f}, {20, 0, 23.5f}, {22, 0, 23.5f}};
-    game.ObstacleCount = 3;
+    game.level.Obstacles = {{18, 0, 23.5f}, {20, 0, 23.5f}, {22, 0, 23.5f}};
+    game.level.ObstacleCount = 3;
     PlaceAt(20, 21.4f);
     Walk(Keys({KEY_RIGHT, KEY_UP}));
-    ExpectPosition(game.PlayerPos, 20.6f, 0, 21.4f);
+    ExpectPosition(game.player.Position, 20.6f, 0, 21.4f);
 }
 
 TEST_F(WalkingTest, WalkingStraightIntoAWallStandsStill) {
     PlaceAt(20, 62);
     Walk(Keys({KEY_UP}));
-    EXPECT_TRUE(std::isfinite(game.PlayerPos.x) && std::isfinite(game.PlayerPos.z));
-    ExpectPosition(game.PlayerPos, 20, 0, 62);
-    ExpectPosition(game.EyePos, 20, 2.8f, 62);
+    EXPECT_TRUE(std::isfinite(game.player.Position.x) && std::isfinite(game.player.Position.z));
+    ExpectPosition(game.player.Position, 20, 0, 62);
+    ExpectPosition(game.player.Eye, 20, 2.8f, 62);
 }
 
 TEST_F(WalkingTest, CornerBlocksBothAxesAndStopsTheWalkSound) {
@@ -141,55 +146,55 @@ TEST_F(WalkingTest, CornerBlocksBothAxesAndStopsTheWalkSound) {
     ASSERT_TRUE(WalkSound().playing);
     PlaceAt(2, 8);
     Walk(Keys({KEY_LEFT, KEY_DOWN}));
-    ExpectPosition(game.PlayerPos, 2, 0, 8);
-    ExpectPosition(game.EyePos, 2, 2.8f, 8);
+    ExpectPosition(game.player.Position, 2, 0, 8);
+    ExpectPosition(game.player.Eye, 2, 2.8f, 8);
     EXPECT_FALSE(WalkSound().playing);
     EXPECT_EQ(WalkSound().rewinds, 1);
 }
 
 struct BotBlockCase {
     const char* name;
-    int32_t botState;
+    BotState botState;
     float expectedZ;
 };
 
 class BotInTheWayTest : public WalkingTest, public ::testing::WithParamInterface<BotBlockCase> {};
 
 TEST_P(BotInTheWayTest, OnlyADeadBotCanBeWalkedThrough) {
-    game.BotPos = {20, 0, 22.5f};
-    game.BotState = GetParam().botState;
+    game.bot.Position = {20, 0, 22.5f};
+    game.bot.State = GetParam().botState;
     Walk(Keys({KEY_UP}));
-    ExpectPosition(game.PlayerPos, 20, 0, GetParam().expectedZ);
+    ExpectPosition(game.player.Position, 20, 0, GetParam().expectedZ);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BotInTheWayTest,
-                         ::testing::Values(BotBlockCase{"Dead", BOT_DEAD, 20.6f},
-                                           BotBlockCase{"Standing", BOT_STANDING, 20},
-                                           BotBlockCase{"Walking", BOT_WALKING, 20},
-                                           BotBlockCase{"Dying", BOT_DYING, 20}),
+                         ::testing::Values(BotBlockCase{"Dead", BotState::Dead, 20.6f},
+                                           BotBlockCase{"Standing", BotState::Standing, 20},
+                                           BotBlockCase{"Walking", BotState::Walking, 20},
+                                           BotBlockCase{"Dying", BotState::Dying, 20}),
                          [](const ::testing::TestParamInfo<BotBlockCase>& info) {
                              return std::string(info.param.name);
                          });
 
 TEST_F(WalkingTest, HeldWeaponMovesWithThePlayer) {
-    game.WeaponState = WEAPON_READY;
-    game.HeldWeaponPos = {21.1f, 1.9f, 21.3f};
+    game.weapon.State = WeaponState::Ready;
+    game.weapon.HeldPos = {21.1f, 1.9f, 21.3f};
     Walk(Keys({KEY_UP}));
-    ExpectPosition(game.HeldWeaponPos, 21.1f, 1.9f, 21.9f);
-    ExpectPosition(game.HeldWeapon.GetPosition(), 21.1f, 1.9f, 21.9f);
+    ExpectPosition(game.weapon.HeldPos, 21.1f, 1.9f, 21.9f);
+    ExpectPosition(game.weapon.HeldMesh.GetPosition(), 21.1f, 1.9f, 21.9f);
 }
 
 TEST_F(WalkingTest, EscapeWaitsForReleaseAndEndsWithoutWalking) {
     env.World().keyboardReads = {Keys({KEY_ESCAPE, KEY_UP}), Keys({KEY_ESCAPE}), Keys({KEY_UP})};
-    EXPECT_TRUE(MovePlayer(game, LOOK_ALONG_Z));
+    EXPECT_TRUE(Move());
     EXPECT_TRUE(env.World().keyboardReads.empty());
     EXPECT_EQ(env.World().CountCalls("Windows.ProcessEvents"), 2);
-    ExpectPosition(game.PlayerPos, 20, 0, 20);
+    ExpectPosition(game.player.Position, 20, 0, 20);
 }
 
 TEST_F(WalkingTest, UnreadableKeyboardFailsTheWalk) {
     env.World().failures["Keyboard.GetDeviceStateKeyboard"] = 1;
-    EXPECT_THROW(MovePlayer(game, LOOK_ALONG_Z), platform::PlatformError);
+    EXPECT_THROW(Move(), platform::PlatformError);
 }
 
 // One obstacle point, the player and the bot, each with the square of half
@@ -211,13 +216,14 @@ protected:
 };
 
 TEST_P(CheckMoveTest, JudgesEachAxisOnItsOwn) {
-    game.LevelBounds = {0, 58, 6, 64};
-    game.Obstacles = {{30, 0, 30}};
-    game.ObstacleCount = 1;
-    game.PlayerPos = {10, 0, 40};
-    game.BotPos = {40, 0, 50};
+    game.level.Bounds = {0, 58, 6, 64};
+    game.level.Obstacles = {{30, 0, 30}};
+    game.level.ObstacleCount = 1;
+    game.player.Position = {10, 0, 40};
+    game.bot.Position = {40, 0, 50};
     const MoveCase& c = GetParam();
-    const MovementFlags flags = CheckMove(game, c.oldPos, c.newPos, 2, c.playerCheck, c.botCheck);
+    const MovementFlags flags = CheckMove(game.level, c.oldPos, c.newPos, 2, c.playerCheck ? &game.player : nullptr,
+                                                c.botCheck ? &game.bot : nullptr);
     EXPECT_EQ(flags.x, c.x);
     EXPECT_EQ(flags.y, 1.0f);
     EXPECT_EQ(flags.z, c.z);

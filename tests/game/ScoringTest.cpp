@@ -3,6 +3,8 @@
 #include <string>
 
 #include "WeaponFixture.h"
+#include "game/Frag.h"
+#include "game/ShotRay.h"
 
 namespace {
 
@@ -14,22 +16,22 @@ protected:
     void SetUp() override {
         WeaponFixture::SetUp();
         HoldReadyWeapon();
-        game.WeaponState = WEAPON_FIRING;
-        game.Score = 10;
-        game.BotPos = {20, 0, 30};
-        game.Elapsed = 20;
+        game.weapon.State = WeaponState::Firing;
+        game.round.Score = 10;
+        game.bot.Position = {20, 0, 30};
+        game.round.Elapsed = 20;
     }
 
     // Stands at the west end, where a shot along +z passes both windows.
     void StandBehindTheWindows() {
-        game.EyePos = {3.5f, 2.8f, 8};
-        game.BotPos = {40, 0, 40};
+        game.player.Eye = {3.5f, 2.8f, 8};
+        game.bot.Position = {40, 0, 40};
     }
 };
 
 struct FragCase {
     const char* name;
-    int32_t botState;
+    BotState botState;
     float points;
     const char* message;
 };
@@ -38,32 +40,32 @@ class FragTest : public ScoringTest, public ::testing::WithParamInterface<FragCa
 
 TEST_P(FragTest, HalfASecondOfHitsFragsTheBot) {
     const FragCase& c = GetParam();
-    game.BotState = c.botState;
-    game.BotHitTime = 0.45f;
-    game.BotTimer = 1.3f;
-    game.MessageTimer = 5;
-    game.MessageVisible = false;
+    game.bot.State = c.botState;
+    game.bot.HitTime = 0.45f;
+    game.bot.Timer = 1.3f;
+    game.round.MessageTimer = 5;
+    game.round.MessageVisible = false;
     Update();
-    EXPECT_FLOAT_EQ(game.BotHitTime, 0.55f);
-    EXPECT_FLOAT_EQ(game.Score, 10 - 1 + c.points);
-    EXPECT_EQ(game.MessageText, c.message);
-    EXPECT_TRUE(game.MessageVisible);
-    EXPECT_EQ(game.MessageTimer, 0.0f);
-    EXPECT_EQ(game.BotState, BOT_DYING);
-    EXPECT_EQ(game.BotTimer, 0.0f);
+    EXPECT_FLOAT_EQ(game.bot.HitTime, 0.55f);
+    EXPECT_FLOAT_EQ(game.round.Score, 10 - 1 + c.points);
+    EXPECT_EQ(game.round.MessageText, c.message);
+    EXPECT_TRUE(game.round.MessageVisible);
+    EXPECT_EQ(game.round.MessageTimer, 0.0f);
+    EXPECT_EQ(game.bot.State, BotState::Dying);
+    EXPECT_EQ(game.bot.Timer, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(BotStates, FragTest,
-                         ::testing::Values(FragCase{"Standing", BOT_STANDING, 150, "BOT FAST FRAG: + 150"},
-                                           FragCase{"Turning", BOT_TURNING, 100, "BOT FRAG: + 100"},
-                                           FragCase{"Walking", BOT_WALKING, 100, "BOT FRAG: + 100"}),
+                         ::testing::Values(FragCase{"Standing", BotState::Standing, 150, "BOT FAST FRAG: + 150"},
+                                           FragCase{"Turning", BotState::Turning, 100, "BOT FRAG: + 100"},
+                                           FragCase{"Walking", BotState::Walking, 100, "BOT FRAG: + 100"}),
                          [](const ::testing::TestParamInfo<FragCase>& info) {
                              return std::string(info.param.name);
                          });
 
 TEST_F(ScoringTest, HitTimeAddsUpOverBurstsAndMisses) {
-    game.FrameTime = 0.125f;
-    game.BotState = BOT_WALKING;
+    game.round.FrameTime = 0.125f;
+    game.bot.State = BotState::Walking;
     for (int frame = 0; frame < 3; ++frame) {
         Update();
     }
@@ -71,36 +73,37 @@ TEST_F(ScoringTest, HitTimeAddsUpOverBurstsAndMisses) {
     Update();
     Mouse(true);
     Update({1, 0, 0});  // the ray misses: nothing is taken back
-    EXPECT_EQ(game.BotHitTime, 0.375f);
+    EXPECT_EQ(game.bot.HitTime, 0.375f);
     Update();
-    EXPECT_EQ(game.BotHitTime, 0.5f);
-    EXPECT_EQ(game.BotState, BOT_WALKING);
+    EXPECT_EQ(game.bot.HitTime, 0.5f);
+    EXPECT_EQ(game.bot.State, BotState::Walking);
     Update();
-    EXPECT_EQ(game.BotState, BOT_DYING);
-    EXPECT_EQ(game.MessageText, "BOT FRAG: + 100");
+    EXPECT_EQ(game.bot.State, BotState::Dying);
+    EXPECT_EQ(game.round.MessageText, "BOT FRAG: + 100");
 }
 
 struct DownedBotCase {
     const char* name;
-    int32_t botState;
+    BotState botState;
 };
 
 class DownedBotTest : public ScoringTest, public ::testing::WithParamInterface<DownedBotCase> {};
 
 TEST_P(DownedBotTest, NoRayIsTracedAtAFallenBot) {
     StandBehindTheWindows();
-    game.BotPos = {3.5f, 0, 30};
-    game.BotState = GetParam().botState;
-    game.Elapsed = 3;
+    game.bot.Position = {3.5f, 0, 30};
+    game.bot.State = GetParam().botState;
+    game.round.Elapsed = 3;
     Update();
-    EXPECT_EQ(game.BotHitTime, 0.0f);
-    EXPECT_FALSE(game.WindowPassed[0]);
-    EXPECT_FALSE(game.WindowPassed[1]);
-    EXPECT_FLOAT_EQ(game.Score, 9);
+    EXPECT_EQ(game.bot.HitTime, 0.0f);
+    EXPECT_FALSE(game.round.WindowPassed[0]);
+    EXPECT_FALSE(game.round.WindowPassed[1]);
+    EXPECT_FLOAT_EQ(game.round.Score, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(BotStates, DownedBotTest,
-                         ::testing::Values(DownedBotCase{"Dying", BOT_DYING}, DownedBotCase{"Dead", BOT_DEAD}),
+                         ::testing::Values(DownedBotCase{"Dying", BotState::Dying},
+                                           DownedBotCase{"Dead", BotState::Dead}),
                          [](const ::testing::TestParamInfo<DownedBotCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -115,15 +118,15 @@ class WindowBonusTest : public ScoringTest, public ::testing::WithParamInterface
 
 TEST_P(WindowBonusTest, BothWindowsInOneRayBeforeTenSeconds) {
     StandBehindTheWindows();
-    game.Elapsed = GetParam().elapsed;
+    game.round.Elapsed = GetParam().elapsed;
     Update();
-    EXPECT_TRUE(game.WindowPassed[0]);
-    EXPECT_TRUE(game.WindowPassed[1]);
-    EXPECT_FLOAT_EQ(game.Score, 9 + GetParam().bonus);
-    EXPECT_EQ(game.MessageText == "WINDOW SPECIAL: + 100", GetParam().bonus > 0);
+    EXPECT_TRUE(game.round.WindowPassed[0]);
+    EXPECT_TRUE(game.round.WindowPassed[1]);
+    EXPECT_FLOAT_EQ(game.round.Score, 9 + GetParam().bonus);
+    EXPECT_EQ(game.round.MessageText == "WINDOW SPECIAL: + 100", GetParam().bonus > 0);
     // Only once per game.
     Update();
-    EXPECT_FLOAT_EQ(game.Score, 8 + GetParam().bonus);
+    EXPECT_FLOAT_EQ(game.round.Score, 8 + GetParam().bonus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deadline, WindowBonusTest,
@@ -135,50 +138,68 @@ INSTANTIATE_TEST_SUITE_P(Deadline, WindowBonusTest,
 TEST_F(ScoringTest, SecondWindowAfterTheDeadlineNeverPays) {
     StandBehindTheWindows();
     // A block between the windows stops the first ray after window A.
-    game.Obstacles = {{3.5f, 0, 30}};
-    game.ObstacleCount = 1;
-    game.Elapsed = 4;
+    game.level.Obstacles = {{3.5f, 0, 30}};
+    game.level.ObstacleCount = 1;
+    game.round.Elapsed = 4;
     Update();
-    ASSERT_TRUE(game.WindowPassed[0]);
-    ASSERT_FALSE(game.WindowPassed[1]);
-    game.ObstacleCount = 0;
-    game.Elapsed = 11;
+    ASSERT_TRUE(game.round.WindowPassed[0]);
+    ASSERT_FALSE(game.round.WindowPassed[1]);
+    game.level.ObstacleCount = 0;
+    game.round.Elapsed = 11;
     Update();
-    EXPECT_TRUE(game.WindowPassed[1]);
-    game.Elapsed = 5;  // not even a later early frame could pay now
+    EXPECT_TRUE(game.round.WindowPassed[1]);
+    game.round.Elapsed = 5;  // not even a later early frame could pay now
     Update();
-    EXPECT_FLOAT_EQ(game.Score, 7);
+    EXPECT_FLOAT_EQ(game.round.Score, 7);
 }
 
 struct RayPointCase {
     const char* name;
     Vector3 point;
-    int16_t result;
+    ShotResult result;
 };
 
 class TraceShotStepTest : public ScoringTest, public ::testing::WithParamInterface<RayPointCase> {};
 
 TEST_P(TraceShotStepTest, ClassifiesOnePoint) {
-    game.Obstacles = {{40, 0, 40}};
-    game.ObstacleCount = 1;
-    EXPECT_EQ(TraceShotStep(game, GetParam().point, 0.4f), GetParam().result);
+    game.level.Obstacles = {{40, 0, 40}};
+    game.level.ObstacleCount = 1;
+    EXPECT_EQ(TraceShotStep(game.round, game.bot, game.level, GetParam().point, 0.4f), GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, TraceShotStepTest,
-    ::testing::Values(RayPointCase{"FreeAir", {20, 1, 20}, SHOT_GOES_ON},
-                      RayPointCase{"BotBelowHitHeight", {20.3f, 2.9f, 30}, SHOT_HIT_BOT},
-                      RayPointCase{"BelowTheFloorInsideTheBotStillHits", {20, -1, 30}, SHOT_HIT_BOT},
-                      RayPointCase{"AboveTheBotLeavesTheLevel", {20, 3.5f, 30}, SHOT_STOPPED},
-                      RayPointCase{"BelowTheFloorElsewhere", {10, -0.1f, 30}, SHOT_STOPPED},
-                      RayPointCase{"PastTheWestBound", {-0.1f, 1, 30}, SHOT_STOPPED},
-                      RayPointCase{"InsideAnObstacle", {40.3f, 1, 40}, SHOT_STOPPED},
-                      RayPointCase{"OnAnObstacleEdge", {40.4f, 1, 40}, SHOT_GOES_ON}),
+    ::testing::Values(RayPointCase{"FreeAir", {20, 1, 20}, ShotResult::GoesOn},
+                      RayPointCase{"BotBelowHitHeight", {20.3f, 2.9f, 30}, ShotResult::HitBot},
+                      RayPointCase{"BelowTheFloorInsideTheBotStillHits", {20, -1, 30}, ShotResult::HitBot},
+                      RayPointCase{"AboveTheBotLeavesTheLevel", {20, 3.5f, 30}, ShotResult::Stopped},
+                      RayPointCase{"BelowTheFloorElsewhere", {10, -0.1f, 30}, ShotResult::Stopped},
+                      RayPointCase{"PastTheWestBound", {-0.1f, 1, 30}, ShotResult::Stopped},
+                      RayPointCase{"InsideAnObstacle", {40.3f, 1, 40}, ShotResult::Stopped},
+                      RayPointCase{"OnAnObstacleEdge", {40.4f, 1, 40}, ShotResult::GoesOn}),
     [](const ::testing::TestParamInfo<RayPointCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoringTest, WindowIsMarkedEvenByAPointThatStopsTheRay) {
-    EXPECT_EQ(TraceShotStep(game, {3.5f, -1, 12.5f}, 0.4f), SHOT_STOPPED);
-    EXPECT_TRUE(game.WindowPassed[0]);
+    EXPECT_EQ(TraceShotStep(game.round, game.bot, game.level, {3.5f, -1, 12.5f}, 0.4f), ShotResult::Stopped);
+    EXPECT_TRUE(game.round.WindowPassed[0]);
+}
+
+// The frag is one call: the bot dies, the round gets the points and the
+// message.
+TEST(FragTest, TheBotDiesAndTheRoundGetsThePointsAndTheMessage) {
+    GameTestEnvironment env;
+    Game& game = *env.game;
+    game.bot.State = BotState::Walking;
+    game.bot.Timer = 1.5f;
+    game.round.Score = 20;
+    game.round.MessageTimer = 1;
+    FragBot(game.bot, game.round);
+    EXPECT_EQ(game.bot.State, BotState::Dying);
+    EXPECT_EQ(game.bot.Timer, 0.0f);
+    EXPECT_FLOAT_EQ(game.round.Score, 120);
+    EXPECT_TRUE(game.round.MessageVisible);
+    EXPECT_EQ(game.round.MessageText, "BOT FRAG: + 100");
+    EXPECT_EQ(game.round.MessageTimer, 0.0f);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ protected:
 
     // Mouse counts that turn the view to face the point, level.
     int32_t CountsToFace(const Vector3& point) const {
-        const float wanted = std::atan2(-(point.x - game->EyePos.x), point.z - game->EyePos.z);
-        return static_cast<int32_t>(std::lround((game->ViewAngles.y - wanted) / (6.283f / 1024.0f)));
+        const float wanted = std::atan2(-(point.x - game->player.Eye.x), point.z - game->player.Eye.z);
+        return static_cast<int32_t>(std::lround((game->player.View.y - wanted) / (6.283f / 1024.0f)));
     }
 };
 
@@ -80,26 +80,26 @@ TEST_F(ShippedLevelTest, WindowShotFromBehindTheFirstWindowEarnsTheBonus) {
     bool firing = false;
     Play(
         [&] {
-            if (game->PlayerPos.x > 3.6f) {
+            if (game->player.Position.x > 3.6f) {
                 Hold({platform::KEY_LEFT});
                 return;
             }
             Hold({});
-            if (game->WeaponState == WEAPON_READY && !firing) {
+            if (game->weapon.State == WeaponState::Ready && !firing) {
                 MoveMouse(0, true);
                 firing = true;
             }
         },
         [&] {
-            if (bonusAt < 0 && game->MessageText == "WINDOW SPECIAL: + 100") {
-                bonusAt = game->Elapsed;
+            if (bonusAt < 0 && game->round.MessageText == "WINDOW SPECIAL: + 100") {
+                bonusAt = game->round.Elapsed;
             }
             return bonusAt >= 0;
         });
     ASSERT_GE(bonusAt, 0) << "no window bonus within " << FRAME_LIMIT << " frames";
     EXPECT_LT(bonusAt, 10.0f);
-    EXPECT_TRUE(game->WindowPassed[0] && game->WindowPassed[1]);
-    EXPECT_GE(game->Score, 100 - 10 * bonusAt);
+    EXPECT_TRUE(game->round.WindowPassed[0] && game->round.WindowPassed[1]);
+    EXPECT_GE(game->round.Score, 100 - 10 * bonusAt);
 }
 
 // The bot stands beyond the doorway; the player takes the pickup, turns to
@@ -109,24 +109,24 @@ TEST_F(ShippedLevelTest, QuickShotAtTheStandingBotIsAFastFrag) {
     bool firing = false;
     Play(
         [&] {
-            if (game->WeaponState == WEAPON_NONE) {
+            if (game->weapon.State == WeaponState::None) {
                 Hold({platform::KEY_LEFT});
                 return;
             }
             Hold({});
             if (!aimed) {
-                MoveMouse(CountsToFace(game->BotPos), false);
+                MoveMouse(CountsToFace(game->bot.Position), false);
                 aimed = true;
-            } else if (game->WeaponState == WEAPON_READY && !firing) {
+            } else if (game->weapon.State == WeaponState::Ready && !firing) {
                 MoveMouse(0, true);
                 firing = true;
             }
         },
-        [&] { return game->BotState == BOT_DYING; });
-    ASSERT_EQ(game->BotState, BOT_DYING) << "no frag within " << FRAME_LIMIT << " frames";
-    EXPECT_EQ(game->MessageText, "BOT FAST FRAG: + 150");
-    EXPECT_LT(game->Elapsed, 2.0f);
-    EXPECT_GE(game->Score, 140.0f);
+        [&] { return game->bot.State == BotState::Dying; });
+    ASSERT_EQ(game->bot.State, BotState::Dying) << "no frag within " << FRAME_LIMIT << " frames";
+    EXPECT_EQ(game->round.MessageText, "BOT FAST FRAG: + 150");
+    EXPECT_LT(game->round.Elapsed, 2.0f);
+    EXPECT_GE(game->round.Score, 140.0f);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 namespace gameplaytest {
 
-const Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
-const Vector3 LOOK_ALONG_Z = {0.0f, 0.0f, 1.0f};
+inline constexpr Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
+inline constexpr Vector3 LOOK_ALONG_Z = {0.0f, 0.0f, 1.0f};
 
 class WeaponFixture : public ::testing::Test {
 protected:
@@ -22,32 +22,33 @@ protected:
 
     void SetUp() override {
         LoadMiniLevel(env);
-        game.FrameTime = 0.1f;
-        game.PlayerPos = {20, 0, 20};
-        game.EyePos = {20, 2.8f, 20};
-        game.BotPos = {50, 0, 50};
+        game.round.FrameTime = 0.1f;
+        game.player.Position = {20, 0, 20};
+        game.player.Eye = {20, 2.8f, 20};
+        game.bot.Position = {50, 0, 50};
     }
 
     void Update(const Vector3& lookDir = LOOK_ALONG_Z) {
         ++frameNumber;
-        UpdateWeapon(game, WEAPON_OFFSET, lookDir, frameNumber);
+        UpdateWeapon(game.weapon, game.player, game.bot, game.round, game.level, env.engine, WEAPON_OFFSET, lookDir,
+                     frameNumber);
     }
 
     void Mouse(bool buttonDown) {
         platform::MouseState mouse;
         mouse.buttons[0] = buttonDown ? 0x80 : 0;
         env.World().mouseReads.push_back(mouse);
-        ProcessMouse(game);
+        ProcessMouse(game.player, game.weapon, env.engine);
     }
 
     // Ready to fire with a full weapon, as after the raise.
     void HoldReadyWeapon() {
-        game.WeaponState = WEAPON_READY;
-        game.BulletsLeft = 100;
-        game.Score = 50;
+        game.weapon.State = WeaponState::Ready;
+        game.weapon.BulletsLeft = 100;
+        game.round.Score = 50;
     }
 
-    testplatform::LightSlot& FlashSlot() { return env.World().lights[game.FlashLight]; }
+    testplatform::LightSlot& FlashSlot() { return env.World().lights[game.weapon.FlashLight]; }
     testplatform::SoundState& ShootSound() { return env.World().sounds["Shoot.wav"]; }
 };
 

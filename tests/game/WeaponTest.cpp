@@ -4,6 +4,7 @@
 
 #include "WeaponFixture.h"
 #include "engine/Math.h"
+#include "game/WeaponPickup.h"
 #include "support/VectorExpectations.h"
 
 namespace {
@@ -24,23 +25,23 @@ class PickupTest : public WeaponFixture, public ::testing::WithParamInterface<Pi
 // The pickup lies at (8, 1.2, 9); its reach is a square of half size 1.
 TEST_P(PickupTest, TakenOnlyWhenBackAndStrictlyWithinReach) {
     const PickupCase& c = GetParam();
-    game.PickupTimer = c.pickupTimer;
-    game.PlayerPos = c.player;
+    game.weapon.PickupTimer = c.pickupTimer;
+    game.player.Position = c.player;
     env.World().randomValues = {0.5f, 0.5f};
     Update();
     if (!c.taken) {
-        EXPECT_EQ(game.WeaponState, WEAPON_NONE);
-        EXPECT_EQ(game.PickupTimer, c.pickupTimer);
-        ExpectPosition(game.PickupPos, {8, 1.2f, 9});
+        EXPECT_EQ(game.weapon.State, WeaponState::None);
+        EXPECT_EQ(game.weapon.PickupTimer, c.pickupTimer);
+        ExpectPosition(game.weapon.PickupPos, {8, 1.2f, 9});
         return;
     }
-    EXPECT_EQ(game.WeaponState, WEAPON_RAISING);
-    EXPECT_EQ(game.BulletsLeft, 100.0f);
-    EXPECT_EQ(game.PickupTimer, 0.0f);
-    EXPECT_EQ(game.WeaponTimer, 0.0f);
+    EXPECT_EQ(game.weapon.State, WeaponState::Raising);
+    EXPECT_EQ(game.weapon.BulletsLeft, 100.0f);
+    EXPECT_EQ(game.weapon.PickupTimer, 0.0f);
+    EXPECT_EQ(game.weapon.Timer, 0.0f);
     // The free spot drawn from the two scripted numbers, at the old height.
-    ExpectPosition(game.PickupPos, {29, 1.2f, 35});
-    ExpectPosition(game.WeaponPickup.GetPosition(), {29, 1.2f, 35});
+    ExpectPosition(game.weapon.PickupPos, {29, 1.2f, 35});
+    ExpectPosition(game.weapon.PickupMesh.GetPosition(), {29, 1.2f, 35});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,57 +55,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WeaponFixture, PickupStaysWhileAWeaponIsHeld) {
     HoldReadyWeapon();
-    game.BulletsLeft = 40;
-    game.PickupTimer = 25;
-    game.PlayerPos = {8, 0, 9};
+    game.weapon.BulletsLeft = 40;
+    game.weapon.PickupTimer = 25;
+    game.player.Position = {8, 0, 9};
     Update();
-    EXPECT_EQ(game.BulletsLeft, 40.0f);
-    ExpectPosition(game.PickupPos, {8, 1.2f, 9});
+    EXPECT_EQ(game.weapon.BulletsLeft, 40.0f);
+    ExpectPosition(game.weapon.PickupPos, {8, 1.2f, 9});
 }
 
 TEST_F(WeaponFixture, SpinTurnsThePickupAndAdvancesItsTimer) {
-    game.FrameTime = 0.3f;
-    const Vertex before = game.WeaponPickup.GetVertex(0);
-    SpinWeaponPickup(game);
-    EXPECT_FLOAT_EQ(game.PickupTimer, 20.3f);
-    EXPECT_FLOAT_EQ(game.PickupAngles.y, 6.283f * 0.3f / 3);
-    ExpectPosition(VertexPosition(game.WeaponPickup.GetVertex(0)),
+    game.round.FrameTime = 0.3f;
+    const Vertex before = game.weapon.PickupMesh.GetVertex(0);
+    SpinWeaponPickup(game.weapon, game.round);
+    EXPECT_FLOAT_EQ(game.weapon.PickupTimer, 20.3f);
+    EXPECT_FLOAT_EQ(game.weapon.PickupAngles.y, 6.283f * 0.3f / 3);
+    ExpectPosition(VertexPosition(game.weapon.PickupMesh.GetVertex(0)),
                    RotateVector(VertexPosition(before), {0, 6.283f * 0.3f / 3, 0}));
 }
 
 TEST_F(WeaponFixture, RaiseTakesPointFourSecondsFromBelow) {
-    game.FrameTime = 0.2f;
-    game.WeaponState = WEAPON_RAISING;
+    game.round.FrameTime = 0.2f;
+    game.weapon.State = WeaponState::Raising;
     Update();
-    EXPECT_EQ(game.WeaponState, WEAPON_RAISING);
+    EXPECT_EQ(game.weapon.State, WeaponState::Raising);
     // Half way: 0.6 of the 1.2 drop left, below the resting offset.
-    ExpectPosition(game.HeldWeaponPos, {21.1f, 2.8f - 0.9f - 0.6f, 21.3f});
-    ExpectPosition(game.HeldWeapon.GetPosition(), game.HeldWeaponPos);
+    ExpectPosition(game.weapon.HeldPos, {21.1f, 2.8f - 0.9f - 0.6f, 21.3f});
+    ExpectPosition(game.weapon.HeldMesh.GetPosition(), game.weapon.HeldPos);
     Update();
-    EXPECT_EQ(game.WeaponState, WEAPON_READY);
-    ExpectPosition(game.HeldWeaponPos, {21.1f, 1.9f, 21.3f});
+    EXPECT_EQ(game.weapon.State, WeaponState::Ready);
+    ExpectPosition(game.weapon.HeldPos, {21.1f, 1.9f, 21.3f});
 }
 
 TEST_F(WeaponFixture, HeldWeaponShowsItsRestOrientationTurnedByTheView) {
     HoldReadyWeapon();
-    const Vector3 rest = VertexPosition(game.HeldWeapon.GetVertex(0));
-    game.ViewAngles = {0.4f, 1.0f, 0};
+    const Vector3 rest = VertexPosition(game.weapon.HeldMesh.GetVertex(0));
+    game.player.View = {0.4f, 1.0f, 0};
     Update();
-    game.ViewAngles = {-0.3f, 2.5f, 0};
+    game.player.View = {-0.3f, 2.5f, 0};
     Update();
-    ExpectPosition(VertexPosition(game.HeldWeapon.GetVertex(0)), RotateVector(rest, game.ViewAngles));
-    ExpectPosition(game.HeldWeaponPos, Sum(game.EyePos, RotateVector(gameplaytest::WEAPON_OFFSET, game.ViewAngles)));
+    ExpectPosition(VertexPosition(game.weapon.HeldMesh.GetVertex(0)), RotateVector(rest, game.player.View));
+    ExpectPosition(game.weapon.HeldPos,
+                   Sum(game.player.Eye, RotateVector(gameplaytest::WEAPON_OFFSET, game.player.View)));
 }
 
 TEST_F(WeaponFixture, ButtonHeldThroughTheRaiseFiresWhenReady) {
-    game.FrameTime = 0.2f;
-    game.WeaponState = WEAPON_RAISING;
+    game.round.FrameTime = 0.2f;
+    game.weapon.State = WeaponState::Raising;
     Update();
     Mouse(true);
-    EXPECT_EQ(game.WeaponState, WEAPON_RAISING);
+    EXPECT_EQ(game.weapon.State, WeaponState::Raising);
     Update();
     Mouse(true);
-    EXPECT_EQ(game.WeaponState, WEAPON_FIRING);
+    EXPECT_EQ(game.weapon.State, WeaponState::Firing);
     EXPECT_TRUE(ShootSound().playing);
     EXPECT_EQ(ShootSound().rewinds, 1);
 }
@@ -113,27 +115,27 @@ TEST_F(WeaponFixture, FirstShotComesOneFrameAfterThePress) {
     HoldReadyWeapon();
     Update();
     Mouse(true);
-    EXPECT_EQ(game.BulletsLeft, 100.0f);
-    EXPECT_EQ(game.Score, 50.0f);
+    EXPECT_EQ(game.weapon.BulletsLeft, 100.0f);
+    EXPECT_EQ(game.round.Score, 50.0f);
     const int flashUpdates = env.World().CountCalls("Device.SetLight");
     Update();
-    EXPECT_FLOAT_EQ(game.BulletsLeft, 99.0f);
-    EXPECT_FLOAT_EQ(game.Score, 49.0f);
+    EXPECT_FLOAT_EQ(game.weapon.BulletsLeft, 99.0f);
+    EXPECT_FLOAT_EQ(game.round.Score, 49.0f);
     EXPECT_EQ(env.World().CountCalls("Device.SetLight"), flashUpdates + 1);
 }
 
 TEST_F(WeaponFixture, FlashAndJoltOnEvenFramesOnly) {
     HoldReadyWeapon();
-    game.WeaponState = WEAPON_FIRING;
-    game.HeldWeaponPos = {21, 2, 21};
+    game.weapon.State = WeaponState::Firing;
+    game.weapon.HeldPos = {21, 2, 21};
     frameNumber = 1;
     Update();  // frame 2
-    EXPECT_FLOAT_EQ(game.EyePos.y, 2.85f);
+    EXPECT_FLOAT_EQ(game.player.Eye.y, 2.85f);
     EXPECT_TRUE(FlashSlot().enabled);
     ExpectPosition(FlashSlot().light.position, {21, 2, 21});
     EXPECT_EQ(FlashSlot().light.range, gameplaytest::WeaponLight().range);
     Update();  // frame 3
-    EXPECT_FLOAT_EQ(game.EyePos.y, 2.8f);
+    EXPECT_FLOAT_EQ(game.player.Eye.y, 2.8f);
     EXPECT_FALSE(FlashSlot().enabled);
 }
 
@@ -144,9 +146,9 @@ TEST_F(WeaponFixture, ReleasingTheButtonCalmsTheWeaponAtOnce) {
     Update();  // an even frame: flash lit, eye jolted
     ASSERT_TRUE(FlashSlot().enabled);
     Mouse(false);
-    EXPECT_EQ(game.WeaponState, WEAPON_READY);
+    EXPECT_EQ(game.weapon.State, WeaponState::Ready);
     EXPECT_FALSE(FlashSlot().enabled);
-    EXPECT_FLOAT_EQ(game.EyePos.y, 2.8f);
+    EXPECT_FLOAT_EQ(game.player.Eye.y, 2.8f);
     EXPECT_FALSE(ShootSound().playing);
 }
 
@@ -160,11 +162,11 @@ class ScoreDrainTest : public WeaponFixture, public ::testing::WithParamInterfac
 
 TEST_P(ScoreDrainTest, FiringCostsTenPointsASecondDownToZero) {
     HoldReadyWeapon();
-    game.WeaponState = WEAPON_FIRING;
-    game.Score = GetParam().score;
+    game.weapon.State = WeaponState::Firing;
+    game.round.Score = GetParam().score;
     Update();
-    EXPECT_FLOAT_EQ(game.BulletsLeft, 99.0f);
-    EXPECT_FLOAT_EQ(game.Score, GetParam().expectedScore);
+    EXPECT_FLOAT_EQ(game.weapon.BulletsLeft, 99.0f);
+    EXPECT_FLOAT_EQ(game.round.Score, GetParam().expectedScore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoreDrainTest,
@@ -175,30 +177,30 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreDrainTest,
 
 TEST_F(WeaponFixture, EmptyWeaponIsLoweredAndPutAway) {
     HoldReadyWeapon();
-    game.WeaponState = WEAPON_FIRING;
-    game.BulletsLeft = 1.5f;
-    game.Score = 10;
-    game.FrameTime = 0.1f;
+    game.weapon.State = WeaponState::Firing;
+    game.weapon.BulletsLeft = 1.5f;
+    game.round.Score = 10;
+    game.round.FrameTime = 0.1f;
     frameNumber = 1;
     Update();  // an even frame would leave the flash lit
-    EXPECT_EQ(game.WeaponState, WEAPON_LOWERING);
-    EXPECT_EQ(game.BulletsLeft, 0.0f);
-    EXPECT_EQ(game.WeaponTimer, 0.0f);
-    EXPECT_EQ(game.Score, 10.0f);
+    EXPECT_EQ(game.weapon.State, WeaponState::Lowering);
+    EXPECT_EQ(game.weapon.BulletsLeft, 0.0f);
+    EXPECT_EQ(game.weapon.Timer, 0.0f);
+    EXPECT_EQ(game.round.Score, 10.0f);
     EXPECT_FALSE(FlashSlot().enabled);
-    EXPECT_FLOAT_EQ(game.EyePos.y, 2.8f);
+    EXPECT_FLOAT_EQ(game.player.Eye.y, 2.8f);
 
-    game.FrameTime = 0.2f;
+    game.round.FrameTime = 0.2f;
     ShootSound().playing = true;
     Update();
-    EXPECT_EQ(game.WeaponState, WEAPON_LOWERING);
+    EXPECT_EQ(game.weapon.State, WeaponState::Lowering);
     EXPECT_FALSE(ShootSound().playing);
-    ExpectPosition(game.HeldWeaponPos, {21.1f, 2.8f - 0.9f - 0.6f, 21.3f});
-    const Vector3 lastPlace = game.HeldWeaponPos;
-    game.EyePos.z = 30;
+    ExpectPosition(game.weapon.HeldPos, {21.1f, 2.8f - 0.9f - 0.6f, 21.3f});
+    const Vector3 lastPlace = game.weapon.HeldPos;
+    game.player.Eye.z = 30;
     Update();
-    EXPECT_EQ(game.WeaponState, WEAPON_NONE);
-    ExpectPosition(game.HeldWeaponPos, lastPlace);
+    EXPECT_EQ(game.weapon.State, WeaponState::None);
+    ExpectPosition(game.weapon.HeldPos, lastPlace);
 }
 
 }  // namespace

@@ -41,9 +41,7 @@ int Counts(float radians) {
     return std::clamp(static_cast<int>(std::lround(radians / RADIANS_PER_COUNT)), -MAX_TURN_COUNTS, MAX_TURN_COUNTS);
 }
 
-bool BotStands(const Game& game) {
-    return game.BotState == BOT_STANDING || game.BotState == BOT_TURNING || game.BotState == BOT_WALKING;
-}
+bool BotStands(const Game& game) { return BotCanBeHit(game.bot); }
 
 }  // namespace
 
@@ -52,22 +50,22 @@ Autopilot::Autopilot(const Game& game) : game(game) {
 }
 
 float Autopilot::YawToBot() const {
-    const float dx = game.BotPos.x - game.EyePos.x;
-    const float dz = game.BotPos.z - game.EyePos.z;
-    return Wrapped(std::atan2(yawSense * dx, dz) - game.ViewAngles.y);
+    const float dx = game.bot.Position.x - game.player.Eye.x;
+    const float dz = game.bot.Position.z - game.player.Eye.z;
+    return Wrapped(std::atan2(yawSense * dx, dz) - game.player.View.y);
 }
 
 // Without a weapon the pickup, with one the bot until close enough.
 Vector3 Autopilot::WalkTarget(bool& walk) const {
-    if (game.WeaponState == WEAPON_NONE) {
-        walk = !(std::fabs(game.PlayerPos.x - game.PickupPos.x) < PICKUP_REACHED &&
-                 std::fabs(game.PlayerPos.z - game.PickupPos.z) < PICKUP_REACHED);
-        return game.PickupPos;
+    if (game.weapon.State == WeaponState::None) {
+        walk = !(std::fabs(game.player.Position.x - game.weapon.PickupPos.x) < PICKUP_REACHED &&
+                 std::fabs(game.player.Position.z - game.weapon.PickupPos.z) < PICKUP_REACHED);
+        return game.weapon.PickupPos;
     }
-    const float dx = game.BotPos.x - game.PlayerPos.x;
-    const float dz = game.BotPos.z - game.PlayerPos.z;
+    const float dx = game.bot.Position.x - game.player.Position.x;
+    const float dz = game.bot.Position.z - game.player.Position.z;
     walk = BotStands(game) && dx * dx + dz * dz > CLOSE_TO_BOT * CLOSE_TO_BOT;
-    return game.BotPos;
+    return game.bot.Position;
 }
 
 void Autopilot::ReadKeys(KeyboardState& keys) {
@@ -77,11 +75,11 @@ void Autopilot::ReadKeys(KeyboardState& keys) {
     if (!walk) {
         return;
     }
-    Vector3 flat = RotateVector(FORWARD, game.ViewAngles);
+    Vector3 flat = RotateVector(FORWARD, game.player.View);
     flat.y = 0.0f;
     VectorNormalize(flat);
-    const float dx = target.x - game.PlayerPos.x;
-    const float dz = target.z - game.PlayerPos.z;
+    const float dx = target.x - game.player.Position.x;
+    const float dz = target.z - game.player.Position.z;
     const WalkKey* best = &WALK_KEYS[0];
     float bestDot = -1e30f;
     for (const WalkKey& key : WALK_KEYS) {
@@ -100,8 +98,8 @@ void Autopilot::ReadMouse(MouseState& mouse) {
     mouse = MouseState{};
     const float yawError = YawToBot();
     mouse.x = -Counts(yawError);
-    mouse.y = Counts(game.ViewAngles.x);
-    const bool armed = game.WeaponState == WEAPON_READY || game.WeaponState == WEAPON_FIRING;
+    mouse.y = Counts(game.player.View.x);
+    const bool armed = game.weapon.State == WeaponState::Ready || game.weapon.State == WeaponState::Firing;
     mouse.buttons[0] = armed && BotStands(game) && std::fabs(yawError) < AIMED ? 0x80 : 0;
 }
 

@@ -79,7 +79,7 @@ void GameSession::BringUp(int16_t width, int16_t height) {
 }
 
 int GameSession::DecalCapacity() const {
-    const Zi3vEffectObject& blood = game->BloodEffect;
+    const Zi3vEffectObject& blood = game->bot.Blood;
     return blood.FileVcnt > 0 ? blood.EffectVmax / blood.FileVcnt : 0;
 }
 
@@ -88,7 +88,7 @@ const DeviceState& GameSession::Device() const { return platform->Recorder()->St
 // Decals on a grid over the whole floor, as if the bot had died all over
 // the level; the grid is the same in every run.
 void GameSession::LayDecals(int decals) {
-    const LevelBoundsValue& bounds = game->LevelBounds;
+    const LevelBoundsValue& bounds = game->level.Bounds;
     int columns = 1;
     while (columns * columns < decals) {
         ++columns;
@@ -98,7 +98,7 @@ void GameSession::LayDecals(int decals) {
     for (int decal = 0; decal < decals; ++decal) {
         const float x = bounds.minX + stepX * (static_cast<float>(decal % columns) + 0.5f);
         const float z = bounds.minZ + stepZ * (static_cast<float>(decal / columns) + 0.5f);
-        game->BloodEffect.EffectFileAdd(Vector3{x, BLOOD_HEIGHT, z});
+        game->bot.Blood.EffectFileAdd(Vector3{x, BLOOD_HEIGHT, z});
     }
 }
 
@@ -117,7 +117,7 @@ GameRun GameSession::Play(int frames, int decals, int recordEvery, std::vector<R
     run.loadCpuMs = ThreadCpuMs() - loadCpuStart;
     firstGame = false;
     LayDecals(decals);
-    run.decalVertices = game->BloodEffect.EffectVcnt;
+    run.decalVertices = game->bot.Blood.EffectVcnt;
     Required(engine->Mouse).Acquire();
 
     // ProcessEvents call 0 comes before the first frame, call k at the
@@ -128,7 +128,7 @@ GameRun GameSession::Play(int frames, int decals, int recordEvery, std::vector<R
     log.recorded = recorded;
     log.frameMs = &run.frameMs;
     DrawRecorder& recorder = *platform->Recorder();
-    int lastBotState = game->BotState;
+    BotState lastBotState = game->bot.State;
     platform->OnProcessEvents([&] {
         glFinish();
         const Clock::time_point now = Clock::now();
@@ -149,17 +149,17 @@ GameRun GameSession::Play(int frames, int decals, int recordEvery, std::vector<R
         }
         const bool record = log.recorded && call >= 1 && call <= log.frames && call % log.recordEvery == 0;
         recorder.Record(record ? log.recorded : nullptr);
-        if (call <= log.frames + 1 && game->BotState == BOT_DYING && lastBotState != BOT_DYING) {
+        if (call <= log.frames + 1 && game->bot.State == BotState::Dying && lastBotState != BotState::Dying) {
             ++run.frags;
         }
-        lastBotState = game->BotState;
+        lastBotState = game->bot.State;
         platform->Clock().Tick();
     });
     run.score = RunGame(*game);
     platform->OnProcessEvents(nullptr);
     recorder.Record(nullptr);
     run.allocations = log.allocationsAtEnd - log.allocationsAtFrame2;
-    run.decalVerticesAtEnd = game->BloodEffect.EffectVcnt;
+    run.decalVerticesAtEnd = game->bot.Blood.EffectVcnt;
     return run;
 }
 

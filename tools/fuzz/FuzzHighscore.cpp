@@ -17,7 +17,7 @@
 #include "FuzzInput.h"
 #include "engine/Zi3v.h"
 #include "engine/platform/test/TestPlatform.h"
-#include "game/Highscore.h"
+#include "game/HighscoreTable.h"
 
 namespace {
 

@@ -1,12 +1,41 @@
 #include "engine/platform/test/TestPlatform.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace testplatform {
 
 using namespace platform;
+
+namespace {
+
+void AbortOnUnfiredFailures(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        std::fprintf(stderr, "testplatform: a failure was planned for %s, but no call of that name came\n",
+                     name.c_str());
+    }
+    std::abort();
+}
+
+UnfiredFailureReporter unfiredFailureReporter = AbortOnUnfiredFailures;
+
+}  // namespace
+
+UnfiredFailureReporter ReportUnfiredFailures(UnfiredFailureReporter reporter) {
+    const UnfiredFailureReporter previous = unfiredFailureReporter;
+    unfiredFailureReporter = reporter != nullptr ? reporter : AbortOnUnfiredFailures;
+    return previous;
+}
+
+TestWorld::~TestWorld() {
+    const std::vector<std::string> unfired = UnfiredFailures();
+    if (!unfired.empty()) {
+        unfiredFailureReporter(unfired);
+    }
+}
 
 void TestWorld::Enter(const std::string& name, const std::string& detail) {
     calls.push_back(detail.empty() ? name : name + "(" + detail + ")");
@@ -17,7 +46,18 @@ void TestWorld::Enter(const std::string& name, const std::string& detail) {
     if (planned->second > 0) {
         --planned->second;
     }
+    firedFailures.insert(name);
     throw PlatformError(name + " refused (planned by the test)");
+}
+
+std::vector<std::string> TestWorld::UnfiredFailures() const {
+    std::vector<std::string> unfired;
+    for (const auto& [name, count] : failures) {
+        if (count != 0 && firedFailures.count(name) == 0) {
+            unfired.push_back(name);
+        }
+    }
+    return unfired;
 }
 
 int TestWorld::CountCalls(const std::string& prefix) const {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,15 @@ struct LightSlot {
 };
 
 // Everything the fake services share: the call log, the failure plan and
-// the scripted inputs.
+// the scripted inputs. A failure planned under a name that no call ever
+// matched is a mistake of the test: the world reports it when it goes away
+// (see ReportUnfiredFailures).
 struct TestWorld {
+    TestWorld() = default;
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+    ~TestWorld();
+
     // Every call as "Object.Method" in order, with a few arguments where they
     // matter, e.g. "Device.SetTexture(Textures/a.bmp)".
     std::vector<std::string> calls;
@@ -74,6 +82,8 @@ struct TestWorld {
 
     // Call name ("Surface.DrawText") -> how many more calls fail; -1 always.
     std::map<std::string, int> failures;
+    // The planned names that have made a call fail.
+    std::set<std::string> firedFailures;
 
     // Configuration of the fake hardware.
     std::vector<std::string> devices = {platform::GUID_RGB_DEVICE};
@@ -100,7 +110,15 @@ struct TestWorld {
     // Throws PlatformError when the named call is planned to fail; logs it.
     void Enter(const std::string& name, const std::string& detail = "");
     int CountCalls(const std::string& prefix) const;
+    // Planned failures (a count other than 0) whose name no call matched.
+    std::vector<std::string> UnfiredFailures() const;
 };
+
+// What a world does with the unfired failures it finds when it goes away;
+// by default it names them on stderr and aborts. The unit tests install a
+// reporter that fails the running test. Returns the previous reporter.
+using UnfiredFailureReporter = void (*)(const std::vector<std::string>& names);
+UnfiredFailureReporter ReportUnfiredFailures(UnfiredFailureReporter reporter);
 
 platform::KeyboardState Keys(std::initializer_list<int> down);
 

@@ -1,16 +1,15 @@
 #pragma once
 // The table of the five best results in "\Data\Highscore.dat": ten records
-// of 16 bytes, a name record and a score record for each entry. Names are
-// UTF-8 in the program and Windows-1252 in the file.
+// of 16 bytes, a name record and a score record for each entry. The names'
+// encoding is in HighscoreName.h, the screen in HighscoreScreen.h.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/Zi3v.h"
+#include "game/HighscoreName.h"
 
-constexpr int HIGHSCORE_ENTRIES = 5;
-// A length field of two bytes leaves 14 bytes of a record for the name.
-constexpr int HIGHSCORE_NAME_LIMIT = 14;
+inline constexpr int HIGHSCORE_ENTRIES = 5;
 
 // Index 0 is the best entry; among equal scores the older one stands above.
 struct HighscoreTable {
@@ -30,7 +29,3 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table);
 // read the update works on it as it was. Returns the new entry's index, or
 // -1 when the score is not good enough.
 int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score);
-
-// Draws the table onto the visible surface and waits for Escape. Gives up
-// at once when the file cannot be opened.
-void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t NewEntryRank);

@@ -1,12 +1,13 @@
-#include "game/Highscore.h"
+// The highscore table file: ten records of 16 bytes, a name record and a
+// score record for each entry, and the update after a game.
+#include "game/HighscoreTable.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "game/TextLayout.h"
-#include "game/TextScreen.h"
+#include "game/HighscoreName.h"
 
 using namespace platform;
 
@@ -14,102 +15,6 @@ namespace {
 
 constexpr size_t RECORD_BYTES = 16;
 constexpr size_t FILE_BYTES = RECORD_BYTES * 2 * HIGHSCORE_ENTRIES;
-constexpr char UNREPRESENTABLE = '?';
-
-// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes it leaves unused.
-constexpr char32_t CP1252_HIGH_CONTROLS[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-char32_t Cp1252ToUnicode(uint8_t byte) {
-    if (byte >= 0x80 && byte < 0xA0) {
-        const char32_t mapped = CP1252_HIGH_CONTROLS[byte - 0x80];
-        return mapped != 0 ? mapped : U'?';
-    }
-    return byte;
-}
-
-char UnicodeToCp1252(char32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
-        return static_cast<char>(code);
-    }
-    for (size_t index = 0; index < 32; ++index) {
-        if (CP1252_HIGH_CONTROLS[index] == code) {
-            return static_cast<char>(0x80 + index);
-        }
-    }
-    return UNREPRESENTABLE;
-}
-
-void AppendUtf8(std::string& text, char32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Decodes the character at `position` and moves past it. A malformed
-// sequence counts as one unrepresentable character of one byte.
-char32_t NextCodePoint(const std::string& text, size_t& position) {
-    const auto byteAt = [&](size_t index) { return static_cast<uint8_t>(text[index]); };
-    const uint8_t lead = byteAt(position);
-    size_t length = 1;
-    char32_t code = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        code = lead & 0x07;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0x80) {
-        ++position;
-        return U'?';
-    }
-    if (lead >= 0xF8 || position + length > text.size()) {
-        ++position;
-        return U'?';
-    }
-    for (size_t index = 1; index < length; ++index) {
-        const uint8_t next = byteAt(position + index);
-        if ((next & 0xC0) != 0x80) {
-            ++position;
-            return U'?';
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    position += length;
-    return code;
-}
-
-// At most HIGHSCORE_NAME_LIMIT characters: a longer name would run into
-// the score record behind it.
-std::string EncodeName(const std::string& name) {
-    std::string encoded;
-    size_t position = 0;
-    while (position < name.size() && encoded.size() < HIGHSCORE_NAME_LIMIT) {
-        encoded += UnicodeToCp1252(NextCodePoint(name, position));
-    }
-    return encoded;
-}
-
-std::string DecodeName(const uint8_t* bytes, size_t count) {
-    std::string name;
-    for (size_t index = 0; index < count; ++index) {
-        AppendUtf8(name, Cp1252ToUnicode(bytes[index]));
-    }
-    return name;
-}
 
 size_t RecordOffset(int record) { return RECORD_BYTES * static_cast<size_t>(record - 1); }
 
@@ -164,11 +69,6 @@ std::vector<uint8_t> ReadFileStart(const std::string& path) {
     }
     data.resize(static_cast<size_t>(file.gcount()));
     return data;
-}
-
-std::string EntryLine(const HighscoreTable& table, int entry) {
-    return std::to_string(entry + 1) + ".: " + std::to_string(table.HighscoreScores[entry]) + " points of " +
-           table.HighscoreNames[entry];
 }
 
 }  // namespace
@@ -237,27 +137,4 @@ int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& 
         SkipOnFailure([&] { WriteHighscoreTable(engine, table); });
     }
     return rank;
-}
-
-void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t NewEntryRank) {
-    const HighscoreTable table = ReadHighscoreTable(engine);
-    Surface& primary = Required(engine.Primary);
-    const auto drawLine = [&](int16_t line, const std::string& text) {
-        primary.DrawText(TextCenterX(engine, TextLength(text)), TextLineY(engine, line, 10, 40), text);
-    };
-
-    drawLine(0, "HIGHSCORE");
-    for (int16_t entry = 0; entry < HIGHSCORE_ENTRIES; ++entry) {
-        if (table.HighscoreNames[entry].empty()) {
-            continue;
-        }
-        primary.SetForeColor(ShowThisGame && entry == NewEntryRank ? COLOR_RED : COLOR_BLACK);
-        drawLine(static_cast<int16_t>(entry + 2), EntryLine(table, entry));
-    }
-    primary.SetForeColor(COLOR_BLACK);
-    if (ShowThisGame) {
-        drawLine(8, "This game: " + std::to_string(ThisScore) + " points");
-    }
-    drawLine(9, "ESC to continue");
-    WaitForEscape(engine);
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The 8-bit encoding of highscore names: names are UTF-8 in the program and
+// Windows-1252 in the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A length field of two bytes leaves 14 bytes of a record for the name.
+inline constexpr int HIGHSCORE_NAME_LIMIT = 14;
+
+// Windows-1252 bytes of at most HIGHSCORE_NAME_LIMIT characters; a
+// character the code page lacks becomes '?', and so does a malformed UTF-8
+// sequence, one byte at a time.
+std::string EncodeName(const std::string& name);
+// UTF-8 of `count` Windows-1252 bytes; the five unused bytes read as '?'.
+std::string DecodeName(const uint8_t* bytes, size_t count);
