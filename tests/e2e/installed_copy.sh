@@ -35,8 +35,8 @@ printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$pro
 tree_listing() {
     (cd "$stage" && find . -printf '%p %y %m %l\n' | LC_ALL=C sort && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
 }
-tree_listing >"$work/before.txt"
 chmod -R a-w "$stage"
+tree_listing >"$work/before.txt"
 
 export HOME="$work/home"
 export XDG_DATA_HOME="$work/data"
@@ -58,7 +58,8 @@ screenshot installed_start_window
 echo "== Name, ENTER, Start a new game"
 enter_name Ann
 wait_until 20 menu_shows || fail "the menu did not show (a write-protection notice?)"
-game_id=$(xdotool search --onlyvisible --name '^Tarvex$' | head -1)
+game_id=$(xdotool search --onlyvisible --class '^Tarvex$' | head -1)
+[ -n "$game_id" ] || fail "no visible window of class Tarvex"
 [ "$(window_class "$game_id")" = '"Tarvex", "Tarvex"' ] || fail "game window class: $(window_class "$game_id")"
 window_has_icon "$game_id" || fail "the game window has no icon"
 screenshot installed_menu

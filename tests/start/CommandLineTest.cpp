@@ -6,16 +6,16 @@
 
 namespace {
 
-struct Run {
+struct ParseResult {
     CommandLineOutcome outcome;
     std::string out;
     std::string err;
 };
 
-Run Parse(const std::vector<std::string>& arguments) {
+ParseResult Parse(const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
-    Run run;
+    ParseResult run;
     run.outcome = ParseCommandLine(arguments, "1.0.0", out, err);
     run.out = out.str();
     run.err = err.str();
@@ -23,14 +23,14 @@ Run Parse(const std::vector<std::string>& arguments) {
 }
 
 TEST(CommandLine, NoArgumentsStartTheGameSilently) {
-    const Run run = Parse({});
+    const ParseResult run = Parse({});
     EXPECT_TRUE(run.outcome.carryOn);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
 }
 
 TEST(CommandLine, VersionPrintsNameAndVersion) {
-    const Run run = Parse({"--version"});
+    const ParseResult run = Parse({"--version"});
     EXPECT_FALSE(run.outcome.carryOn);
     EXPECT_EQ(run.outcome.exitStatus, 0);
     EXPECT_EQ(run.out, "tarvex 1.0.0\n");
@@ -38,7 +38,7 @@ TEST(CommandLine, VersionPrintsNameAndVersion) {
 }
 
 TEST(CommandLine, HelpPrintsTheUsage) {
-    const Run run = Parse({"--help"});
+    const ParseResult run = Parse({"--help"});
     EXPECT_FALSE(run.outcome.carryOn);
     EXPECT_EQ(run.outcome.exitStatus, 0);
     EXPECT_EQ(run.out.rfind("Usage: tarvex", 0), 0u);
@@ -52,7 +52,7 @@ TEST(CommandLine, HelpPrintsTheUsage) {
 TEST(CommandLine, AnyOtherArgumentIsAnErrorWithTheUsage) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"--versions"}, {"-h"}, {"x"}, {""}, {"--help", "x"}, {"--version", "--help"}}) {
-        const Run run = Parse(arguments);
+        const ParseResult run = Parse(arguments);
         EXPECT_FALSE(run.outcome.carryOn);
         EXPECT_EQ(run.outcome.exitStatus, 2);
         EXPECT_EQ(run.out, "");

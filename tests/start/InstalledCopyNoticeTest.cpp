@@ -76,7 +76,8 @@ protected:
 TEST_F(InstalledCopyNoticeTest, WritableUserFolderGivesNoNoticeAndKeepsTheSettings) {
     EXPECT_TRUE(EnterAndExit().empty());
     std::ifstream file(user / "Data" / "Setting.dat", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "0\r\n\"Ann\"\r\n");
+    // Index 1: the last resolution stays selected.
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "1\r\n\"Ann\"\r\n");
 }
 
 TEST_F(InstalledCopyNoticeTest, UnwritableUserFolderGivesTheNotice) {
