@@ -2,17 +2,30 @@
 
 #include <algorithm>
 
-Zi3v::Zi3v(platform::Platform& platform) : platform(platform) {}
+#include "engine/SaveLocation.h"
 
-std::string Zi3v::ProgramPath(const std::string& relativeName) const {
+namespace {
+
+std::string JoinPath(std::string directory, const std::string& relativeName) {
     std::string relative = relativeName;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    std::string directory = platform.ProgramDirectory();
     if (!directory.empty() && directory.back() == '/' && !relative.empty() && relative.front() == '/') {
         directory.pop_back();
     }
     return directory + relative;
 }
+
+}  // namespace
+
+Zi3v::Zi3v(platform::Platform& platform)
+    : platform(platform),
+      saveDirectory(ChooseSaveDirectory(platform.ProgramDirectory(), platform.UserDataDirectory())) {}
+
+std::string Zi3v::ProgramPath(const std::string& relativeName) const {
+    return JoinPath(platform.ProgramDirectory(), relativeName);
+}
+
+std::string Zi3v::SavePath(const std::string& relativeName) const { return JoinPath(saveDirectory, relativeName); }
 
 void Zi3v::FatalError(const std::string& text) {
     SkipOnFailure([&] { platform.Windows().MessageBox(text, platform::MessageIcon::Error, APPLICATION_TITLE); });

@@ -31,6 +31,12 @@ public:
     // The program's directory joined with a relative name written with
     // backslashes, such as "\Objects\Landscape.obj".
     std::string ProgramPath(const std::string& relativeName) const;
+    // Where the files that the program writes are kept, decided once when
+    // the engine is made (engine/SaveLocation.h): the program's directory,
+    // or the per-user data folder for an installed copy.
+    const std::string& SaveDirectory() const { return saveDirectory; }
+    // SaveDirectory() joined with a relative name such as "\Data\Setting.dat".
+    std::string SavePath(const std::string& relativeName) const;
 
     // Bring-up and shutdown.
     bool InitDirectX();
@@ -85,6 +91,7 @@ private:
                            int32_t dataFormat, std::shared_ptr<platform::InputDevice>& device);
 
     platform::Platform& platform;
+    std::string saveDirectory;
     // Reused for every draw so that drawing a frame allocates nothing.
     std::vector<Vertex> worldVertices;
 };

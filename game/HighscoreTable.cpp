@@ -49,7 +49,7 @@ int16_t ReadScoreRecord(const std::vector<uint8_t>& data, int record) {
     return HasValue(data, offset) ? ReadInt16(data, offset) : 0;
 }
 
-std::string HighscorePath(const Zi3v& engine) { return engine.ProgramPath("\\Data\\Highscore.dat"); }
+std::string HighscorePath(const Zi3v& engine) { return engine.SavePath("\\Data\\Highscore.dat"); }
 
 std::vector<uint8_t> ReadFileStart(const std::string& path) {
     if (!std::filesystem::exists(path)) {

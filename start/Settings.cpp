@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string SettingsPath(const Zi3v& engine) { return engine.ProgramPath("\\Data\\Setting.dat"); }
+std::string SettingsPath(const Zi3v& engine) { return engine.SavePath("\\Data\\Setting.dat"); }
 
 }  // namespace
 

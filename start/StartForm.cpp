@@ -104,7 +104,9 @@ StartForm::StartForm(Game& game, const std::string& programDirectory) : game(gam
     Fl::set_font(SANS_BOLD, "BArial");
     Fl::set_font(MONO_BOLD, "BCourier New");
     logo = LoadBitmap(programDirectory + "/Start/Logo.bmp");
-    icon = LoadBitmap(programDirectory + "/Start/Icon.bmp");
+    icon = LoadBitmap(programDirectory + "/" + platform::WINDOW_ICON_FILE);
+    // The same class as the game window, which the desktop entry names.
+    Fl_Window::default_xclass(platform::WINDOW_CLASS);
 
     const int width = Pixels(8655);
     const int height = Pixels(7290);

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <FL/Fl.H>
 
 #include "engine/Zi3v.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/Game.h"
+#include "start/CommandLine.h"
 #include "start/StartForm.h"
 #include "start/StartScreen.h"
 
@@ -21,7 +24,16 @@ std::string ProgramDirectory() {
 
 }  // namespace
 
-int main() {
+#ifndef TARVEX_VERSION
+#define TARVEX_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+    const CommandLineOutcome outcome =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), TARVEX_VERSION, std::cout, std::cerr);
+    if (!outcome.carryOn) {
+        return outcome.exitStatus;
+    }
     std::unique_ptr<platform::Platform> platform;
     try {
         platform = CreateSdlPlatform(ProgramDirectory());

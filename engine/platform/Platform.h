@@ -260,6 +260,12 @@ public:
     virtual float Next() = 0;
 };
 
+// The X window class (WM_CLASS) of every window of the program, the start
+// window and the game window alike; the desktop entry's StartupWMClass.
+constexpr const char* WINDOW_CLASS = "Tarvex";
+// The program's window icon, relative to the program's directory.
+constexpr const char* WINDOW_ICON_FILE = "Start/Icon.bmp";
+
 // The root object: creates the display, input and sound services and hands
 // out the desktop, clock and random services.
 class Platform {
@@ -273,6 +279,10 @@ public:
     virtual RandomSource& Random() = 0;
     // Folder that holds the program and its data folders.
     virtual std::string ProgramDirectory() const = 0;
+    // The per-user data folder of the program ($XDG_DATA_HOME/tarvex), where
+    // an installed copy keeps its saves (engine/SaveLocation.h); empty when
+    // there is none. Only read, never created, by the platform.
+    virtual std::string UserDataDirectory() const;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // An RGB picture in memory and its encoding as a 24-bit uncompressed
-// Windows bitmap, the only picture format the game loads.
+// Windows bitmap, the only picture format the game loads, or as a PNG file
+// for the desktop's icon theme.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,5 +41,9 @@ private:
 // Bottom-up rows, BGR order, each row padded to four bytes, components
 // clamped to 0..1 and rounded.
 std::vector<uint8_t> EncodeBitmap(const Image &image);
+
+// An 8-bit RGB PNG file, not interlaced, its zlib stream made of stored
+// (uncompressed) blocks, so that it depends on no compression library.
+std::vector<uint8_t> EncodePng(const Image &image);
 
 } // namespace assetgen

@@ -1,5 +1,6 @@
 // The start window's logo and the program's icon.
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "Families.h"
@@ -61,31 +62,57 @@ static Image Logo() {
     return image;
 }
 
-// A dark disc with a crosshair and a small orange T in the middle.
-static Image Icon() {
-    Image image(32, 32, Rgb(20, 24, 48));
-    for (int y = 0; y < 32; y++) {
-        for (int x = 0; x < 32; x++) {
-            const double r = std::hypot(x - 15.5, y - 15.5);
-            if (r > 12.5 && r < 14.5) {
-                image.Set(x, y, Rgb(128, 128, 255));
+// The program's icon: a dark tile with a ring, a crosshair and an orange T
+// in the middle. The design lives on a 32 x 32 grid of units; each size is
+// drawn from it anew, every pixel the average of 8 x 8 samples, so that no
+// size is another one scaled.
+static Color IconAt(double u, double v) {
+    const Color ring = Rgb(128, 128, 255);
+    if (u >= 10 && u < 22 && v >= 10 && v < 13) {
+        return Rgb(255, 170, 40);
+    }
+    if (u >= 14 && u < 18 && v >= 13 && v < 23) {
+        return Rgb(255, 140, 20);
+    }
+    const double r = std::hypot(u - 16, v - 16);
+    if (r > 12.5 && r < 14.5) {
+        return ring;
+    }
+    if (u >= 15 && u < 17 && (v < 9 || v >= 23)) {
+        return ring;
+    }
+    if (v >= 15 && v < 17 && (u < 9 || u >= 23)) {
+        return ring;
+    }
+    return Rgb(20, 24, 48);
+}
+
+static Image Icon(int size) {
+    constexpr int SAMPLES = 8;
+    Image image(size, size);
+    const double unit = 32.0 / size;
+    for (int y = 0; y < size; y++) {
+        for (int x = 0; x < size; x++) {
+            Color sum;
+            for (int sy = 0; sy < SAMPLES; sy++) {
+                for (int sx = 0; sx < SAMPLES; sx++) {
+                    sum = sum + IconAt((x + (sx + 0.5) / SAMPLES) * unit, (y + (sy + 0.5) / SAMPLES) * unit);
+                }
             }
-            if ((x == 15 || x == 16) && (y < 9 || y > 22)) {
-                image.Set(x, y, Rgb(128, 128, 255));
-            }
-            if ((y == 15 || y == 16) && (x < 9 || x > 22)) {
-                image.Set(x, y, Rgb(128, 128, 255));
-            }
+            image.Set(x, y, sum * (1.0 / (SAMPLES * SAMPLES)));
         }
     }
-    image.FillRect(10, 10, 22, 13, Rgb(255, 170, 40));
-    image.FillRect(14, 13, 18, 23, Rgb(255, 140, 20));
     return image;
 }
 
 void WriteStartImages(const OutputFolder &out) {
     out.WriteBytes("Start/Logo.bmp", EncodeBitmap(Logo()));
-    out.WriteBytes("Start/Icon.bmp", EncodeBitmap(Icon()));
+    // The window icon of the start window and the game window.
+    out.WriteBytes("Start/Icon.bmp", EncodeBitmap(Icon(32)));
+    // The desktop's menu icons, installed into the hicolor icon theme.
+    for (const int size : { 16, 32, 48, 64, 128, 256 }) {
+        out.WriteBytes("Icons/Icon" + std::to_string(size) + ".png", EncodePng(Icon(size)));
+    }
 }
 
 } // namespace assetgen

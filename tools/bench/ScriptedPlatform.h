@@ -60,6 +60,7 @@ public:
     platform::Clock& GameClock() override { return clock; }
     platform::RandomSource& Random() override { return real->Random(); }
     std::string ProgramDirectory() const override { return real->ProgramDirectory(); }
+    std::string UserDataDirectory() const override { return real->UserDataDirectory(); }
 
     SteppedClock& Clock() { return clock; }
     // Until a pilot sits, no key is down and the mouse stands still.

@@ -6,8 +6,10 @@ BUILD_PACKAGES=(
     fonts-liberation2
 )
 # What the test suite needs on top: a virtual X display with a window
-# manager, synthetic input, screenshots, and clang for the fuzzers.
+# manager, synthetic input, screenshots, clang for the fuzzers, and the
+# checkers of the install and the Debian package.
 TEST_PACKAGES=(
     xvfb xauth openbox xdotool x11-utils x11-apps
     clang libclang-rt-14-dev
+    desktop-file-utils appstream lintian dpkg-dev groff-base
 )

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/Failure.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/sdl/RenderTarget.h"
 
 namespace sdlplatform {
@@ -14,6 +15,21 @@ constexpr int INITIAL_HEIGHT = 480;
 
 [[noreturn]] void Refuse(const std::string& what) {
     throw platform::PlatformError(what + ": " + SDL_GetError());
+}
+
+// The start window's icon, from beside the program (the folder SDL finds
+// through /proc/self/exe, as the program does); none when it is missing.
+void SetIcon(SDL_Window* window) {
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        return;
+    }
+    SDL_Surface* icon = SDL_LoadBMP((std::string(base) + platform::WINDOW_ICON_FILE).c_str());
+    SDL_free(base);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 }  // namespace
@@ -30,6 +46,7 @@ RenderWindow::RenderWindow() {
     if (!window) {
         Refuse("the render window could not be created");
     }
+    SetIcon(window);
     context = SDL_GL_CreateContext(window);
     if (!context) {
         SDL_DestroyWindow(window);

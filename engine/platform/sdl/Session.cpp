@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/Failure.h"
+#include "engine/platform/Platform.h"
 
 namespace sdlplatform {
 
@@ -17,6 +20,8 @@ constexpr Uint32 RETRY_DELAY_MS = 100;
 // next one away for a moment (its socket answers "try again"); that is not
 // a missing display, so a few attempts are made before giving up.
 Session::Session() {
+    // The game window's X class, as the start window's (unless set outside).
+    setenv("SDL_VIDEO_X11_WMCLASS", platform::WINDOW_CLASS, 0);
     for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
         if (attempt == CONNECTION_ATTEMPTS) {
             throw platform::PlatformError(std::string("SDL could not reach the display: ") + SDL_GetError());

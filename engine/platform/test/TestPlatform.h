@@ -133,8 +133,12 @@ public:
     platform::Clock& GameClock() override;
     platform::RandomSource& Random() override;
     std::string ProgramDirectory() const override { return programDirectory; }
+    // Empty unless a test sets userDataDirectory: the environment of the
+    // test run never decides where a test's saves go.
+    std::string UserDataDirectory() const override { return userDataDirectory; }
 
     TestWorld world;
+    std::string userDataDirectory;
 
 private:
     std::string programDirectory;

@@ -1,0 +1,113 @@
+# Install rules and the Debian package. Included once from the top
+# CMakeLists.txt, after every target is defined.
+#
+#   cmake --install build --prefix /usr      (or DESTDIR=... for staging)
+#   cd build && cpack -G DEB
+#
+# Layout under the prefix:
+#   lib/games/tarvex/            the program, its content folders and INSTALLED
+#   games/tarvex                 relative symbolic link to the program
+#   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
+#   share/icons/hicolor/<N>x<N>/apps/<id>.png
+#   share/man/man6/tarvex.6.gz, share/doc/tarvex/
+if(NOT TARGET tarvex)
+    return()
+endif()
+
+# One reverse-DNS identifier for the desktop entry, the icons and the
+# AppStream metadata.
+set(TARVEX_APP_ID io.github.tarvex.Tarvex)
+# The X class of both windows (WINDOW_CLASS in engine/platform/Platform.h).
+set(TARVEX_WINDOW_CLASS Tarvex)
+set(TARVEX_GAME_DIR lib/games/tarvex)
+set(packaging_source ${PROJECT_SOURCE_DIR}/packaging)
+set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
+
+# --version prints the version of project().
+target_compile_definitions(tarvex PRIVATE TARVEX_VERSION="${PROJECT_VERSION}")
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(data_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# The game folder. The content comes from assets/, not from build/tarvex/,
+# whose Data/ may hold the settings and highscores of test runs.
+install(TARGETS tarvex RUNTIME DESTINATION ${TARVEX_GAME_DIR})
+foreach(folder Data Objects Textures Materials Sounds Start)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/${folder}
+        DESTINATION ${TARVEX_GAME_DIR} FILE_PERMISSIONS ${data_permissions})
+endforeach()
+
+# The marker that makes the installed copy keep its saves per user
+# (engine/SaveLocation.h). Only `cmake --install` (and cpack) put it beside
+# the program; build/tarvex/ never has it.
+file(WRITE ${packaging_build}/INSTALLED
+    "This copy of Tarvex was installed by cmake --install. It keeps its settings and\n"
+    "highscores in $XDG_DATA_HOME/tarvex/Data/ (~/.local/share/tarvex/Data/).\n")
+install(FILES ${packaging_build}/INSTALLED DESTINATION ${TARVEX_GAME_DIR} PERMISSIONS ${data_permissions})
+
+# <prefix>/games/tarvex -> ../lib/games/tarvex/tarvex. The program finds its
+# folder through the resolved link.
+file(CREATE_LINK ../${TARVEX_GAME_DIR}/tarvex ${packaging_build}/tarvex SYMBOLIC)
+install(FILES ${packaging_build}/tarvex DESTINATION games)
+
+# Desktop entry, AppStream metadata, icons.
+configure_file(${packaging_source}/tarvex.desktop.in ${packaging_build}/${TARVEX_APP_ID}.desktop @ONLY)
+configure_file(${packaging_source}/metainfo.xml.in ${packaging_build}/${TARVEX_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${packaging_build}/${TARVEX_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${packaging_build}/${TARVEX_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+foreach(size 16 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/assets/Icons/Icon${size}.png
+        DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${TARVEX_APP_ID}.png)
+endforeach()
+
+# Manual page and changelog, compressed as Debian wants them.
+find_program(TARVEX_GZIP gzip REQUIRED)
+configure_file(${packaging_source}/tarvex.6.in ${packaging_build}/tarvex.6 @ONLY)
+add_custom_command(OUTPUT ${packaging_build}/tarvex.6.gz
+    COMMAND ${TARVEX_GZIP} -9 -n -c ${packaging_build}/tarvex.6 > ${packaging_build}/tarvex.6.gz
+    DEPENDS ${packaging_build}/tarvex.6 VERBATIM)
+add_custom_command(OUTPUT ${packaging_build}/changelog.gz
+    COMMAND ${TARVEX_GZIP} -9 -n -c ${packaging_source}/changelog > ${packaging_build}/changelog.gz
+    DEPENDS ${packaging_source}/changelog VERBATIM)
+add_custom_target(tarvex_packaging_files ALL
+    DEPENDS ${packaging_build}/tarvex.6.gz ${packaging_build}/changelog.gz)
+install(FILES ${packaging_build}/tarvex.6.gz DESTINATION share/man/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${packaging_source}/copyright
+    ${packaging_build}/changelog.gz
+    DESTINATION share/doc/tarvex)
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Tarvex developers")
+set(CPACK_PACKAGE_CONTACT "The Tarvex developers <tarvex@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "first-person shooter against a bot")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tarvex is a small first-person shooter for one player. You walk through a\n"
+    "walled level, pick up a weapon and shoot at a single computer-controlled\n"
+    "opponent. A round lasts 90 seconds; frags and a bonus for shooting through\n"
+    "both windows of the level score points, firing costs points. The five best\n"
+    "results are kept in a highscore table.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/tarvex/tarvex)
+include(CPack)
+
+# Tests of what is installed and packaged (ctest labels e2e and package).
+if(TARGET tarvex_screen_probe)
+    add_test(NAME package_checks
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/package_checks.sh ${PROJECT_BINARY_DIR})
+    set_tests_properties(package_checks PROPERTIES LABELS package TIMEOUT 300)
+    add_test(NAME e2e_installed_copy
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/installed_copy.sh
+            ${PROJECT_BINARY_DIR} $<TARGET_FILE:tarvex_screen_probe> ${PROJECT_BINARY_DIR}/tests/e2e/screens)
+    set_tests_properties(e2e_installed_copy PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 180)
+endif()
