@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -39,6 +40,8 @@ struct MessageBoxCall {
     std::string text;
     platform::MessageIcon icon = platform::MessageIcon::Error;
     std::string title;
+    // The noted cause of the failure when the box was shown.
+    std::string cause;
 };
 
 struct SoundState {
@@ -63,6 +66,7 @@ struct TestWorld {
     std::vector<LineCall> lines;
     std::vector<DrawCall> draws;
     std::vector<MessageBoxCall> messageBoxes;
+    std::pair<int32_t, int32_t> screenPoint = {0, 0};
     std::map<int32_t, LightSlot> lights;
     std::string currentTexture;
     MaterialRecord currentMaterial;
