@@ -77,18 +77,25 @@ message_box() {
 desktop=$(pixels checksum)
 game="$work/game"
 
+# A copy of the game whose settings hold the name Ann, the largest size.
+copy_named_game() {
+    copy_game "$game"
+    printf '%s\r\n"%s"\r\n' -1 Ann >"$game/Data/Setting.dat"
+}
+click_enter() { xdotool mousemove $(( X + 84 + 80 )) $(( Y + 412 + 26 )) click 1; }
+
 echo "== A normal run writes nothing to stderr"
-copy_game "$game"
+copy_named_game
 launch_logged "$game"
-enter_name Ann
-wait_until 20 menu_shows || fail "the menu did not show"
+click_enter
+wait_until 20 menu_shows || { screenshot no_menu; fail "the menu did not show"; }
 exit_from_menu
 wait_for_end 10
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ ! -s "$errors" ] || fail "a normal run wrote to stderr: $(cat "$errors")"
 
 echo "== Signals"
-copy_game "$game"
+copy_named_game
 launch_logged "$game"
 sleep 0.5
 signal_ends "start window" TERM
@@ -98,13 +105,13 @@ sleep 0.5
 signal_ends "start window" INT
 
 launch_logged "$game"
-enter_name Ann
-wait_until 20 menu_shows || fail "the menu did not show"
+click_enter
+wait_until 20 menu_shows || { screenshot no_menu; fail "the menu did not show"; }
 signal_ends menu TERM
 
 launch_logged "$game"
-enter_name Ann
-wait_until 20 menu_shows || fail "the menu did not show"
+click_enter
+wait_until 20 menu_shows || { screenshot no_menu; fail "the menu did not show"; }
 press Down
 press Down
 press Return
@@ -113,8 +120,8 @@ sleep 0.5
 signal_ends credits HUP
 
 launch_logged "$game"
-enter_name Ann
-wait_until 20 menu_shows || fail "the menu did not show"
+click_enter
+wait_until 20 menu_shows || { screenshot no_menu; fail "the menu did not show"; }
 press Return
 wait_until 30 game_shows || fail "the round did not start"
 xdotool mousedown 1
@@ -123,12 +130,11 @@ signal_ends mid-round TERM
 xdotool mouseup 1
 
 echo "== A missing mesh file: the message box, and its path on stderr"
-copy_game "$game"
+copy_named_game
 rm "$game/Objects/Landscape.obj"
-printf '%s\r\n"%s"\r\n' -1 Ann >"$game/Data/Setting.dat"
 for ending in ok TERM; do
     launch_logged "$game"
-    xdotool mousemove $(( X + 84 + 80 )) $(( Y + 412 + 26 )) click 1
+    click_enter
     wait_until 20 menu_shows || fail "the menu did not show"
     press Return
     wait_until 20 message_box || fail "no message box for the missing mesh"
@@ -157,6 +163,8 @@ display_number=$(( 500 + RANDOM % 400 ))
 while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$(( display_number + 1 )); done
 Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 wide_xvfb=$!
+# Its death below is the point, not news.
+disown "$wide_xvfb"
 export DISPLAY=":$display_number"
 wait_until 10 xdpyinfo || fail "the private display did not start"
 openbox >"$work/openbox.log" 2>&1 &
@@ -173,7 +181,7 @@ copy_game "$game"
 # The list on a 1920 x 1080 desktop: 640 x 480, 800 x 600, 1024 x 768, ...
 printf '%s\r\n"%s"\r\n' 2 Ann >"$game/Data/Setting.dat"
 launch_logged "$game"
-xdotool mousemove $(( X + 84 + 80 )) $(( Y + 412 + 26 )) click 1
+click_enter
 wait_until 20 menu_shows || fail "the menu did not show on the wide display"
 sleep 0.5
 screenshot wide_menu

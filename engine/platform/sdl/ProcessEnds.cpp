@@ -44,10 +44,13 @@ void DrainSignalPipe() {
 extern "C" int LeaveOnLostDisplay(Display* display) {
     const int cause = errno;
     const char* name = display ? DisplayString(display) : nullptr;
+    // A server that went away leaves end of file (errno 0 or "try again"),
+    // a broken pipe or a reset connection; other errors speak for themselves.
+    const bool serverGone = cause == 0 || cause == EAGAIN || cause == EPIPE || cause == ECONNRESET;
     char line[512];
-    const int length =
-        std::snprintf(line, sizeof line, "tarvex: the connection to the X display \"%s\" was lost (%s)\n",
-                      name ? name : "", cause != 0 ? std::strerror(cause) : "the server closed it");
+    const int length = std::snprintf(line, sizeof line,
+                                     "tarvex: the connection to the X display \"%s\" was lost: %s\n",
+                                     name ? name : "", serverGone ? "the X server closed it" : std::strerror(cause));
     if (length > 0) {
         [[maybe_unused]] const ssize_t written =
             write(STDERR_FILENO, line, static_cast<size_t>(length) < sizeof line ? length : sizeof line - 1);
