@@ -9,6 +9,13 @@
 // the step went through, for a caller that notes failures.
 // Ending the program is not a failure and is never skipped: it travels as
 // ProgramEnded, which deliberately does not derive from std::exception.
+//
+// The message boxes carry the game's fixed texts; the cause behind them (the
+// file and path, the refused call, the library's own words) is noted when a
+// failure is raised and written beside the box's text on stderr. The note
+// keeps the first cause since it was last cleared, the one that set off
+// whatever failed after it: a step that reports its failure with a box
+// clears it when it begins, and the box clears it once shown.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,9 +23,25 @@
 
 namespace platform {
 
+// The first cause of a failure noted since the last ClearFailureCause;
+// empty when there was none.
+inline std::string& NotedFailureCause() {
+    static std::string cause;
+    return cause;
+}
+inline void NoteFailure(const std::string& cause) {
+    if (NotedFailureCause().empty()) {
+        NotedFailureCause() = cause;
+    }
+}
+inline std::string FailureCause() { return NotedFailureCause(); }
+inline void ClearFailureCause() { NotedFailureCause().clear(); }
+
+// Its message names what was refused and why; raising it notes that as the
+// cause of the failure.
 class PlatformError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PlatformError(const std::string& what) : std::runtime_error(what) { NoteFailure(what); }
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "files/ItemReader.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -21,16 +23,21 @@ std::string_view WithoutPlusSign(std::string_view item) {
     return item;
 }
 
+// The system's words for the last failed call, such as ": No such file or
+// directory"; empty when it gave none.
+std::string SystemReason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
+
 }  // namespace
 
 ItemReader::ItemReader(const std::string& path) : path(path) {
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw ItemReadError("cannot open " + path);
+        throw ItemReadError("cannot open " + path + SystemReason());
     }
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (file.bad()) {
-        throw ItemReadError("cannot read " + path);
+        throw ItemReadError("cannot read " + path + SystemReason());
     }
 }
 

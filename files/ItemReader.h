@@ -12,9 +12,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Failure.h"
+
+// Its message names the file and the item; raising it notes that as the
+// cause of the failure.
 class ItemReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ItemReadError(const std::string& what) : std::runtime_error(what) { platform::NoteFailure(what); }
 };
 
 class ItemReader {

@@ -65,9 +65,11 @@ bool LoadMeshes(Game& game, bool firstGame) {
 
 void LoadLevelObjects(Game& game, bool FirstGame) {
     bool loaded = false;
+    platform::ClearFailureCause();
     try {
         loaded = LoadMeshes(game, FirstGame);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        platform::NoteFailure(error.what());
         game.Engine.FatalError("There was an error while loading the 3d-coordinates.");
     }
     if (!loaded) {

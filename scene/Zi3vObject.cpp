@@ -46,7 +46,12 @@ bool Zi3vObject::CreateFromFile(const std::string& FileName, bool LightEnable) {
         // A run whose texture or material is not in its list would make
         // every draw of the mesh look up something that is not there; such
         // a mesh is refused here rather than drawn wrongly.
-        return TocFitsLists();
+        if (!TocFitsLists()) {
+            platform::NoteFailure(FileName + ": a face uses a texture or material that " + TextureFile + " or " +
+                                  MaterialFile + " does not list");
+            return false;
+        }
+        return true;
     } catch (const std::exception&) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "start/Settings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -41,10 +43,12 @@ StartSettings ReadSettings(const Zi3v& engine) {
 
 void WriteSettings(const Zi3v& engine, const StartSettings& settings) {
     const std::string path = SettingsPath(engine);
+    errno = 0;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << settings.ResolutionIndex << "\r\n" << '"' << settings.PlayerName << '"' << "\r\n";
     file.close();
     if (!file) {
-        throw platform::PlatformError("cannot write " + path);
+        throw platform::PlatformError("cannot write " + path +
+                                      (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
     }
 }

@@ -164,7 +164,10 @@ void StartForm::AddButtons() {
         button->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP);
     };
     style(new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER",
-                         [this] { EnterGame(game, *this); }));
+                         [this] {
+                             ChooseScreen();
+                             EnterGame(game, *this);
+                         }));
     style(new ClickLabel(Pixels(5280), Pixels(6180), Pixels(2415), Pixels(795), "LEAVE",
                          [this] { LeaveProgram(game.Engine); }));
 }
@@ -178,7 +181,16 @@ void StartForm::OnWindowClose(Fl_Widget*, void* form) {
     LeaveProgram(static_cast<StartForm*>(form)->game.Engine);
 }
 
+// The screen the start window stands on is the game's: its modes are
+// offered and the full-screen display covers it.
+void StartForm::ChooseScreen() {
+    SkipOnFailure([&] {
+        game.Engine.DX().Windows().ChooseScreenAt(window->x() + window->w() / 2, window->y() + window->h() / 2);
+    });
+}
+
 void StartForm::LoadAndShow() {
+    ChooseScreen();
     LoadStartScreen(game.Engine, *this);
     window->show();
 }

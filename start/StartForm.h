@@ -50,6 +50,7 @@ private:
     void AddLabels();
     void AddInputs();
     void AddButtons();
+    void ChooseScreen();
     static void OnWindowClose(Fl_Widget* widget, void* form);
 
     Game& game;

@@ -23,16 +23,21 @@ void SwitchToRenderWindow(Zi3v& engine, StartView& view) {
     SkipOnFailure([&] { windows.ProcessEvents(); });
 }
 
+// Each step's message carries the cause noted since the step began.
 void BringUpDevices(Zi3v& engine) {
+    ClearFailureCause();
     if (!engine.InitDirectDraw(HUD_FONT)) {
         engine.FatalError("There was an error while loading DirectDraw.");
     }
+    ClearFailureCause();
     if (!engine.InitDirect3D()) {
         engine.FatalError("There was an error while loading Direct3D.");
     }
+    ClearFailureCause();
     if (!engine.InitDirectInput()) {
         engine.FatalError("There was an error while loading DirectInput.");
     }
+    ClearFailureCause();
     if (!engine.InitDirectSound()) {
         engine.FatalError("There was an error while loading DirectSound.");
     }
@@ -41,6 +46,7 @@ void BringUpDevices(Zi3v& engine) {
 }  // namespace
 
 void LoadStartScreen(Zi3v& engine, StartView& view) {
+    ClearFailureCause();
     if (!engine.InitDirectX()) {
         engine.FatalError("There was an error while loading DirectX. DirectX 7 or higher is needed.");
     }
@@ -65,6 +71,7 @@ void LoadStartScreen(Zi3v& engine, StartView& view) {
 
 void EnterGame(Game& game, StartView& view) {
     Zi3v& engine = game.Engine;
+    ClearFailureCause();
     // Every step up to the bring-up is skipped on failure, and any failure
     // shows as the write-protection notice.
     bool stepsWent = true;

@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 
 #include "engine/Zi3v.h"
+#include "engine/platform/sdl/ProcessEnds.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/Game.h"
 #include "start/CommandLine.h"
@@ -34,16 +35,19 @@ int main(int argc, char** argv) {
     if (!outcome.carryOn) {
         return outcome.exitStatus;
     }
+    sdlplatform::CatchQuitSignals();
     std::unique_ptr<platform::Platform> platform;
     try {
         platform = CreateSdlPlatform(ProgramDirectory());
     } catch (const std::exception& error) {
         // Without a display there is no window to show a message in.
-        std::cerr << "Tarvex: " << error.what() << "\n";
+        std::cerr << "tarvex: " << error.what() << "\n";
         return 1;
     }
+    sdlplatform::EndOnLostDisplay();
     Zi3v engine(*platform);
     Game game(engine);
+    // The desktop's close request and a signal to end, wherever they come.
     platform->Windows().SetQuitHandler([&engine] {
         engine.ShutdownDirectX();
         engine.DX().Windows().EndProgram(0);

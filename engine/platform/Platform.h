@@ -239,7 +239,14 @@ public:
     virtual void ProcessEvents() = 0;
     virtual void MessageBox(const std::string& text, MessageIcon icon, const std::string& title) = 0;
     virtual void ShowCursor(bool visible) = 0;
-    // Called from ProcessEvents when the desktop asks the program to close.
+    // The screen that holds the desktop point (x, y) becomes the program's
+    // screen: the display lists its modes and the full-screen display
+    // covers it. Until this is called, the first screen is the program's.
+    virtual void ChooseScreenAt(int32_t x, int32_t y) = 0;
+    // Called from ProcessEvents when the desktop asks the program to close,
+    // and when the program is told to end by a signal (SIGTERM, SIGINT,
+    // SIGHUP) wherever it waits: in ProcessEvents, the start window or a
+    // message box.
     virtual void SetQuitHandler(std::function<void()> handler) = 0;
     // Does not return: the real program exits, the test backend throws
     // ProgramEnded.

@@ -228,6 +228,11 @@ TEST_F(DamagedFilesTest, EveryLevelFileMissingOrCutShortEndsTheLoadingWithItsMes
             EXPECT_EQ(boxes[0].text, expected) << damage.Describe();
             EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Error) << damage.Describe();
             EXPECT_EQ(boxes[0].title, "Tarvex") << damage.Describe();
+            if (!damage.keep) {
+                // The cause beside the box's text names the missing file.
+                EXPECT_NE(boxes[0].cause.find(damage.file), std::string::npos)
+                    << damage.Describe() << ": the cause reads \"" << boxes[0].cause << "\"";
+            }
             EXPECT_EQ(status, 1) << damage.Describe();
             // Shut down before the end: the cursor is back and the display
             // mode restored.

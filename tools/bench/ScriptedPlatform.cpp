@@ -99,6 +99,7 @@ public:
         throw PlatformError("message box during the benchmark: " + text);
     }
     void ShowCursor(bool visible) override { real.ShowCursor(visible); }
+    void ChooseScreenAt(int32_t x, int32_t y) override { real.ChooseScreenAt(x, y); }
     void SetQuitHandler(std::function<void()> handler) override { real.SetQuitHandler(std::move(handler)); }
     [[noreturn]] void EndProgram(int status) override { throw EndRequested{status}; }
 

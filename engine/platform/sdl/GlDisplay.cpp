@@ -1,9 +1,11 @@
 #include "engine/platform/sdl/GlDisplay.h"
 
 #include <algorithm>
+#include <string>
 
 #include <SDL.h>
 
+#include "engine/DisplayGeometry.h"
 #include "engine/platform/sdl/ColorSurface.h"
 #include "engine/platform/sdl/DepthSurface.h"
 #include "engine/platform/sdl/GlDevice.h"
@@ -69,32 +71,34 @@ void GlDisplay::SetDisplayMode(int32_t width, int32_t height, int32_t) {
 
 void GlDisplay::RestoreDisplayMode() { session->Window().LeaveFullScreen(); }
 
-// X servers may list a mode without a size for a moment after a
-// full-screen window went away (seen on Xvfb). Such an entry is no mode;
-// the desktop's own mode always is one and stands in when nothing is left.
+// The modes of the program's screen, from the smallest to the largest,
+// with the common sizes that fit within its desktop: the video mode is never
+// changed, so any size up to the desktop's can be drawn and scaled. X
+// servers may list a mode without a size for a moment after a full-screen
+// window went away (seen on Xvfb); such an entry is no mode, and the
+// desktop's own size always is one.
 std::vector<DisplayMode> GlDisplay::GetDisplayModesEnum() {
-    const int count = SDL_GetNumDisplayModes(0);
+    const int display = session->ScreenIndex();
+    const int count = SDL_GetNumDisplayModes(display);
     if (count < 0) {
-        throw PlatformError(std::string("the display modes could not be listed: ") + SDL_GetError());
+        throw PlatformError("SDL_GetNumDisplayModes(" + std::to_string(display) +
+                            ") could not list the display modes: " + SDL_GetError());
     }
     std::vector<DisplayMode> modes;
     for (int index = 0; index < count; ++index) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, index, &mode) != 0) {
-            throw PlatformError(std::string("a display mode could not be read: ") + SDL_GetError());
+        if (SDL_GetDisplayMode(display, index, &mode) != 0) {
+            throw PlatformError("SDL_GetDisplayMode(" + std::to_string(display) + ", " + std::to_string(index) +
+                                ") could not read a display mode: " + SDL_GetError());
         }
-        if (mode.w > 0 && mode.h > 0) {
-            modes.push_back(ToDisplayMode(mode));
-        }
+        modes.push_back(ToDisplayMode(mode));
     }
-    if (modes.empty()) {
-        SDL_DisplayMode desktop;
-        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-            throw PlatformError(std::string("the desktop's mode could not be read: ") + SDL_GetError());
-        }
-        modes.push_back(ToDisplayMode(desktop));
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
+        throw PlatformError("SDL_GetDesktopDisplayMode(" + std::to_string(display) +
+                            ") could not read the desktop's mode: " + SDL_GetError());
     }
-    return modes;
+    return OfferedDisplayModes(modes, desktop.w, desktop.h);
 }
 
 std::shared_ptr<Surface> GlDisplay::CreateSurface(const SurfaceDesc& desc) {

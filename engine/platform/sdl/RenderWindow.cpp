@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/DisplayGeometry.h"
 #include "engine/Failure.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/RenderTarget.h"
@@ -63,11 +64,18 @@ RenderWindow::~RenderWindow() {
 }
 
 void RenderWindow::Show() {
+    if (!fullScreen) {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+    }
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
 }
 
+// Full screen covers the display the window stands on.
 void RenderWindow::EnterFullScreen() {
+    if (!fullScreen) {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+    }
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Refuse("full screen was refused");
     }
@@ -87,12 +95,18 @@ void RenderWindow::Present(const RenderTarget& picture) {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
+    const platform::Rect fitted = FittedPictureRect(picture.Width(), picture.Height(), width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    if (fitted.x2 - fitted.x1 != width || fitted.y2 - fitted.y1 != height) {
+        // Black bars beside or above and below the picture.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The picture is stored top row first, the window bottom row first.
-    glBlitFramebuffer(0, 0, picture.Width(), picture.Height(), 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, picture.Width(), picture.Height(), fitted.x1, height - fitted.y1, fitted.x2,
+                      height - fitted.y2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window);
 }
 

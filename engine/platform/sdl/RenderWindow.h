@@ -18,12 +18,16 @@ public:
     RenderWindow(const RenderWindow&) = delete;
     RenderWindow& operator=(const RenderWindow&) = delete;
 
+    // The SDL display the window shows on; it moves there when it next
+    // shows or goes full screen.
+    void SetScreen(int displayIndex) { screen = displayIndex; }
     void Show();
     void EnterFullScreen();
     // Leaves full screen and hides the window.
     void LeaveFullScreen();
     bool IsFullScreen() const { return fullScreen; }
-    // Scales the picture over the whole window and shows it.
+    // Scales the picture to the largest rectangle of its own aspect ratio
+    // that fits the window, centred on black, and shows it.
     void Present(const RenderTarget& picture);
     // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string Renderer() const;
@@ -32,6 +36,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullScreen = false;
+    int screen = 0;
 };
 
 }  // namespace sdlplatform

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlWindowSystem.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
@@ -8,6 +9,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "engine/platform/sdl/ProcessEnds.h"
 #include "engine/platform/sdl/Session.h"
 
 namespace sdlplatform {
@@ -22,7 +24,31 @@ void SdlWindowSystem::ProcessEvents() {
     }
 }
 
+void SdlWindowSystem::ChooseScreenAt(int32_t x, int32_t y) { session->ChooseScreenAt(x, y); }
+
+void SdlWindowSystem::SetQuitHandler(std::function<void()> handler) {
+    quitHandler = std::move(handler);
+    // FLTK's loop runs in the start window and in every message box; it
+    // wakes for a signal and acts on it at once.
+    if (!watchingSignals && QuitSignalFd() >= 0) {
+        Fl::add_fd(QuitSignalFd(), FL_READ, OnQuitSignal, this);
+        watchingSignals = true;
+    }
+}
+
+void SdlWindowSystem::OnQuitSignal(int, void* windows) {
+    auto* self = static_cast<SdlWindowSystem*>(windows);
+    if (TakeQuitSignal() && self->quitHandler) {
+        self->quitHandler();
+    }
+}
+
+// The box's text and the noted cause go to stderr as well, as one line: the
+// box shows only the game's fixed text.
 void SdlWindowSystem::MessageBox(const std::string& text, platform::MessageIcon icon, const std::string& title) {
+    const std::string cause = platform::FailureCause();
+    std::cerr << "tarvex: " << text << (cause.empty() ? "" : ": " + cause) << std::endl;
+    platform::ClearFailureCause();
     // A full-screen window would cover the box; every box shown over it
     // ends the program, so leaving full screen costs nothing.
     if (session->Window().IsFullScreen()) {

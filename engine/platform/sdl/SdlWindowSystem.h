@@ -1,6 +1,7 @@
 #pragma once
 // The desktop side on SDL and FLTK: events, FLTK's message boxes, the
-// cursor and the end of the program.
+// cursor and the end of the program. A close request from the desktop and a
+// signal to end (see ProcessEnds.h) both run the quit handler.
 #include <functional>
 #include <memory>
 
@@ -18,12 +19,16 @@ public:
     void ProcessEvents() override;
     void MessageBox(const std::string& text, platform::MessageIcon icon, const std::string& title) override;
     void ShowCursor(bool visible) override;
-    void SetQuitHandler(std::function<void()> handler) override { quitHandler = std::move(handler); }
+    void ChooseScreenAt(int32_t x, int32_t y) override;
+    void SetQuitHandler(std::function<void()> handler) override;
     [[noreturn]] void EndProgram(int status) override;
 
 private:
+    static void OnQuitSignal(int fd, void* windows);
+
     std::shared_ptr<Session> session;
     std::function<void()> quitHandler;
+    bool watchingSignals = false;
 };
 
 }  // namespace sdlplatform

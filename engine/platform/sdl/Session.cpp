@@ -6,6 +6,7 @@
 
 #include "engine/Failure.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/ProcessEnds.h"
 
 namespace sdlplatform {
 
@@ -41,6 +42,7 @@ Session::~Session() {
 RenderWindow& Session::Window() {
     if (!window) {
         window = std::make_unique<RenderWindow>();
+        window->SetScreen(screenIndex);
     }
     return *window;
 }
@@ -80,9 +82,25 @@ void Session::Pump() {
 }
 
 bool Session::TakeQuitRequest() {
-    const bool requested = quitRequested;
+    const bool requested = quitRequested || TakeQuitSignal();
     quitRequested = false;
     return requested;
+}
+
+void Session::ChooseScreenAt(int x, int y) {
+    screenIndex = 0;
+    const SDL_Point point{x, y};
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(index, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) {
+            screenIndex = index;
+            break;
+        }
+    }
+    if (window) {
+        window->SetScreen(screenIndex);
+    }
 }
 
 void Session::SetVisible(const RenderTarget* picture) {

@@ -30,7 +30,15 @@ public:
     // Moves pending SDL events into the input state, notes a close request,
     // and shows the visible picture if it was drawn on since last shown.
     void Pump();
+    // A close request from the desktop, or a signal telling the program to
+    // end, since the last call.
     bool TakeQuitRequest();
+
+    // The SDL display that holds the desktop point; the first one when none
+    // does. The modes are listed from it and the render window goes full
+    // screen on it.
+    void ChooseScreenAt(int x, int y);
+    int ScreenIndex() const { return screenIndex; }
 
     // The picture of the visible surface, null when there is none.
     void SetVisible(const RenderTarget* picture);
@@ -47,6 +55,7 @@ private:
     const RenderTarget* visible = nullptr;
     bool visibleChanged = false;
     bool quitRequested = false;
+    int screenIndex = 0;
     int presents = 0;
 };
 

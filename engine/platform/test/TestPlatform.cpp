@@ -364,12 +364,13 @@ public:
     }
     void MessageBox(const std::string& text, MessageIcon icon, const std::string& title) override {
         world.Enter("Windows.MessageBox", text);
-        world.messageBoxes.push_back(MessageBoxCall{text, icon, title});
+        world.messageBoxes.push_back(MessageBoxCall{text, icon, title, platform::FailureCause()});
     }
     void ShowCursor(bool visible) override {
         world.Enter("Windows.ShowCursor", visible ? "true" : "false");
         world.cursorVisible = visible;
     }
+    void ChooseScreenAt(int32_t x, int32_t y) override { world.screenPoint = {x, y}; }
     void SetQuitHandler(std::function<void()> handler) override { world.quitHandler = std::move(handler); }
     [[noreturn]] void EndProgram(int status) override {
         world.calls.push_back("Windows.EndProgram(" + std::to_string(status) + ")");

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -40,6 +41,8 @@ struct MessageBoxCall {
     std::string text;
     platform::MessageIcon icon = platform::MessageIcon::Error;
     std::string title;
+    // The noted cause of the failure when the box was shown.
+    std::string cause;
 };
 
 struct SoundState {
@@ -71,6 +74,7 @@ struct TestWorld {
     std::vector<LineCall> lines;
     std::vector<DrawCall> draws;
     std::vector<MessageBoxCall> messageBoxes;
+    std::pair<int32_t, int32_t> screenPoint = {0, 0};
     std::map<int32_t, LightSlot> lights;
     std::string currentTexture;
     MaterialRecord currentMaterial;
