@@ -8,14 +8,15 @@ cmake_minimum_required(VERSION 3.20)
 # under it; a more specific entry (earlier in TARVEX_MATCH_ORDER) wins.
 #   platform      the platform interface: the contract of every backend,
 #                 with the value types and failure types it uses
-#   files         the text item reader of the game's data files
+#   files         the text item reader of the data files, durable saving
 #   engine        bring-up, light slots, camera, drawing through Drawing.h
 #   sdl, test     the two platform backends, each beside the engine
 #   scene         meshes, decal pools, object files
 #   game          the game itself
 #   start         start-up logic and the settings file
 #   program       the program entry and the start window (the executable)
-set(platform_PATHS engine/platform/Platform.h engine/Types.h engine/Failure.h)
+set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h engine/platform/DisplayGeometry.cpp
+    engine/Types.h engine/Failure.h)
 set(sdl_PATHS engine/platform/sdl/)
 set(testplatform_PATHS engine/platform/test/)
 set(program_PATHS start/main.cpp start/StartForm.h start/StartForm.cpp)
@@ -28,7 +29,7 @@ set(TARVEX_MATCH_ORDER platform sdl testplatform program files engine scene game
 
 # What each module may include besides itself.
 set(platform_MAY_INCLUDE)
-set(files_MAY_INCLUDE)
+set(files_MAY_INCLUDE platform)
 set(engine_MAY_INCLUDE platform)
 set(sdl_MAY_INCLUDE platform)
 set(testplatform_MAY_INCLUDE platform)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DisplayGeometry.h"
+#include "engine/platform/DisplayGeometry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/SaveLocation.h"
 #include "engine/Zi3v.h"
-#include "game/Highscore.h"
+#include "game/HighscoreTable.h"
 #include "start/Settings.h"
 #include "support/GameTestEnvironment.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DisplayGeometry.h"
+#include "engine/platform/DisplayGeometry.h"
 #include "start/StartScreen.h"
 #include "support/GameTestEnvironment.h"
 

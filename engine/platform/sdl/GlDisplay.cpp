@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/DisplayGeometry.h"
+#include "engine/platform/DisplayGeometry.h"
 #include "engine/platform/sdl/ColorSurface.h"
 #include "engine/platform/sdl/DepthSurface.h"
 #include "engine/platform/sdl/GlDevice.h"

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/DisplayGeometry.h"
+#include "engine/platform/DisplayGeometry.h"
 #include "engine/Failure.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/RenderTarget.h"

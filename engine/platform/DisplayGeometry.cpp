@@ -1,4 +1,4 @@
-#include "engine/DisplayGeometry.h"
+#include "engine/platform/DisplayGeometry.h"
 
 #include <algorithm>
 #include <iterator>
