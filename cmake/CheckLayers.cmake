@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.20)
 # under it; a more specific entry (earlier in TARVEX_MATCH_ORDER) wins.
 #   platform      the platform interface: the contract of every backend,
 #                 with the value types and failure types it uses
-#   files         the text item reader of the game's data files
+#   files         the text item reader of the data files, durable saving
 #   engine        bring-up, light slots, camera, drawing through Drawing.h
 #   sdl, test     the two platform backends, each beside the engine
 #   scene         meshes, decal pools, object files
@@ -28,7 +28,7 @@ set(TARVEX_MATCH_ORDER platform sdl testplatform program files engine scene game
 
 # What each module may include besides itself.
 set(platform_MAY_INCLUDE)
-set(files_MAY_INCLUDE)
+set(files_MAY_INCLUDE platform)
 set(engine_MAY_INCLUDE platform)
 set(sdl_MAY_INCLUDE platform)
 set(testplatform_MAY_INCLUDE platform)

@@ -1,8 +1,8 @@
 #include "start/Settings.h"
 
-#include <fstream>
 #include <memory>
 
+#include "files/DurableFile.h"
 #include "files/ItemReader.h"
 
 namespace {
@@ -40,11 +40,7 @@ StartSettings ReadSettings(const Zi3v& engine) {
 }
 
 void WriteSettings(const Zi3v& engine, const StartSettings& settings) {
-    const std::string path = SettingsPath(engine);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << settings.ResolutionIndex << "\r\n" << '"' << settings.PlayerName << '"' << "\r\n";
-    file.close();
-    if (!file) {
-        throw platform::PlatformError("cannot write " + path);
-    }
+    const std::string content =
+        std::to_string(settings.ResolutionIndex) + "\r\n" + '"' + settings.PlayerName + '"' + "\r\n";
+    WriteFileDurably(SettingsPath(engine), content);
 }
