@@ -1,10 +1,8 @@
 #include "start/Settings.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 
+#include "files/DurableFile.h"
 #include "files/ItemReader.h"
 
 namespace {
@@ -42,13 +40,7 @@ StartSettings ReadSettings(const Zi3v& engine) {
 }
 
 void WriteSettings(const Zi3v& engine, const StartSettings& settings) {
-    const std::string path = SettingsPath(engine);
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << settings.ResolutionIndex << "\r\n" << '"' << settings.PlayerName << '"' << "\r\n";
-    file.close();
-    if (!file) {
-        throw platform::PlatformError("cannot write " + path +
-                                      (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
-    }
+    const std::string content =
+        std::to_string(settings.ResolutionIndex) + "\r\n" + '"' + settings.PlayerName + '"' + "\r\n";
+    WriteFileDurably(SettingsPath(engine), content);
 }

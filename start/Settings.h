@@ -19,6 +19,6 @@ std::string CleanPlayerName(const std::string& typed);
 
 // Whatever cannot be read (no file, missing items) keeps its start value.
 StartSettings ReadSettings(const Zi3v& engine);
-// Creates or overwrites the file. Throws PlatformError when it cannot be
-// written completely.
+// Creates or replaces the file as a whole (see WriteFileDurably). Throws
+// PlatformError when it cannot be written.
 void WriteSettings(const Zi3v& engine, const StartSettings& settings);

@@ -8,21 +8,7 @@
 #include "engine/Zi3v.h"
 #include "engine/platform/test/TestPlatform.h"
 #include "game/Game.h"
-
-class TemporaryDirectory {
-public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-    // Writes a file below the directory, creating its folders.
-    void Write(const std::string& relativePath, const std::string& contents) const;
-
-private:
-    std::filesystem::path path;
-};
+#include "support/TestFiles.h"
 
 struct GameTestEnvironment {
     // With copyAssets the shipped content is copied into the program

@@ -13,5 +13,6 @@ void WriteBloodDecal(const OutputFolder &out);
 void WriteSounds(const OutputFolder &out);
 void WriteStartImages(const OutputFolder &out);
 void WriteMenuBackground(const OutputFolder &out);
+void WritePointer(const OutputFolder &out);
 
 } // namespace assetgen

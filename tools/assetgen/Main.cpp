@@ -24,6 +24,7 @@ int main(int argc, char **argv) {
         assetgen::WriteBloodDecal(out);
         assetgen::WriteSounds(out);
         assetgen::WriteStartImages(out);
+        assetgen::WritePointer(out);
     } catch (const std::exception &error) {
         std::cerr << "tarvex_assetgen: " << error.what() << "\n";
         return 1;

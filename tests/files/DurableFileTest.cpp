@@ -1,0 +1,118 @@
+#include "files/DurableFile.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/Failure.h"
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::perms Permissions(const fs::path& path) { return fs::status(path).permissions(); }
+
+class DurableFileTest : public ::testing::Test {
+protected:
+    TemporaryDirectory folder;
+    fs::path Target() const { return folder.Path() / "Highscore.dat"; }
+};
+
+TEST_F(DurableFileTest, CreatesAMissingFileWithTheUsualPermissions) {
+    const mode_t mask = umask(022);
+    WriteFileDurably(Target().string(), "new");
+    umask(mask);
+    EXPECT_EQ(ReadWholeFile(Target()), "new");
+    EXPECT_EQ(Permissions(Target()), fs::perms(0644));
+}
+
+TEST_F(DurableFileTest, ReplacesTheContentAndKeepsThePermissionBits) {
+    folder.Write("Highscore.dat", "old content, longer than the new");
+    fs::permissions(Target(), fs::perms(0640));
+    WriteFileDurably(Target().string(), "new");
+    EXPECT_EQ(ReadWholeFile(Target()), "new");
+    EXPECT_EQ(Permissions(Target()), fs::perms(0640));
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(DurableFileTest, LeavesAReadOnlyFileAsItIs) {
+    folder.Write("Highscore.dat", "old");
+    fs::permissions(Target(), fs::perms(0444));
+    EXPECT_THROW(WriteFileDurably(Target().string(), "new"), platform::PlatformError);
+    EXPECT_EQ(ReadWholeFile(Target()), "old");
+}
+
+TEST_F(DurableFileTest, WritesThroughASymbolicLink) {
+    folder.Write("Elsewhere/Table.dat", "old");
+    fs::create_symlink("Elsewhere/Table.dat", Target());
+    WriteFileDurably(Target().string(), "new");
+    EXPECT_TRUE(fs::is_symlink(Target()));
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "Elsewhere/Table.dat"), "new");
+}
+
+// A folder the player may not write to, holding a file the player may: no
+// temporary file can be made, so the file is written where it stands.
+TEST_F(DurableFileTest, WritesInPlaceWhenTheFolderIsReadOnly) {
+    const fs::path data = folder.Path() / "Data";
+    folder.Write("Data/Highscore.dat", "old content, longer than the new");
+    fs::permissions(folder.Path(), fs::perms(0755));
+    fs::permissions(data / "Highscore.dat", fs::perms(0666));
+    fs::permissions(data, fs::perms(0555));
+    EXPECT_TRUE(RunUnprivileged([&] {
+        WriteFileDurably((data / "Highscore.dat").string(), "new");
+        return true;
+    }));
+    fs::permissions(data, fs::perms(0755));
+    EXPECT_EQ(ReadWholeFile(data / "Highscore.dat"), "new");
+}
+
+TEST_F(DurableFileTest, FailsWithThePathWhenNothingCanBeWritten) {
+    const fs::path data = folder.Path() / "Data";
+    fs::create_directories(data);
+    fs::permissions(folder.Path(), fs::perms(0755));
+    fs::permissions(data, fs::perms(0555));
+    EXPECT_TRUE(RunUnprivileged([&] {
+        try {
+            WriteFileDurably((data / "Setting.dat").string(), "new");
+        } catch (const platform::PlatformError& error) {
+            return std::string(error.what()).find((data / "Setting.dat").string()) != std::string::npos;
+        }
+        return false;
+    }));
+    fs::permissions(data, fs::perms(0755));
+    EXPECT_FALSE(fs::exists(data / "Setting.dat"));
+}
+
+// A save killed at any moment leaves the old content or the new one whole.
+TEST_F(DurableFileTest, AKilledSaveLeavesOneWholeVersion) {
+    const std::string first(160, 'a');
+    const std::string second(160, 'b');
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delay(0, 2000);
+    for (int run = 0; run < 300; ++run) {
+        WriteFileDurably(Target().string(), first);
+        const pid_t child = StartChild([&] {
+            for (;;) {
+                WriteFileDurably(Target().string(), second);
+                WriteFileDurably(Target().string(), first);
+            }
+            return true;
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(child, SIGKILL);
+        ChildSucceeded(child);
+        const std::string content = ReadWholeFile(Target());
+        ASSERT_TRUE(content == first || content == second) << "run " << run << " left " << content.size() << " bytes";
+    }
+}
+
+}  // namespace
