@@ -7,6 +7,9 @@ namespace {
 constexpr char UNREPRESENTABLE = '?';
 
 // Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes it leaves unused.
+// Those five stand for the control characters of the same number, as
+// Windows itself reads them, so that any name read from a file is written
+// back byte for byte.
 constexpr char32_t CP1252_HIGH_CONTROLS[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -16,13 +19,17 @@ constexpr char32_t CP1252_HIGH_CONTROLS[32] = {
 char32_t Cp1252ToUnicode(uint8_t byte) {
     if (byte >= 0x80 && byte < 0xA0) {
         const char32_t mapped = CP1252_HIGH_CONTROLS[byte - 0x80];
-        return mapped != 0 ? mapped : U'?';
+        return mapped != 0 ? mapped : byte;
     }
     return byte;
 }
 
+bool IsUnusedCp1252Byte(char32_t code) {
+    return code >= 0x80 && code < 0xA0 && CP1252_HIGH_CONTROLS[code - 0x80] == 0;
+}
+
 char UnicodeToCp1252(char32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF) || IsUnusedCp1252Byte(code)) {
         return static_cast<char>(code);
     }
     for (size_t index = 0; index < 32; ++index) {

@@ -12,5 +12,7 @@ inline constexpr int HIGHSCORE_NAME_LIMIT = 14;
 // character the code page lacks becomes '?', and so does a malformed UTF-8
 // sequence, one byte at a time.
 std::string EncodeName(const std::string& name);
-// UTF-8 of `count` Windows-1252 bytes; the five unused bytes read as '?'.
+// UTF-8 of `count` Windows-1252 bytes. The five bytes the code page leaves
+// unused read as the control characters U+0081, U+008D, U+008F, U+0090 and
+// U+009D, which encode back to the same bytes.
 std::string DecodeName(const uint8_t* bytes, size_t count);

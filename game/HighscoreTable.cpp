@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
+#include "files/DurableFile.h"
 #include "game/HighscoreName.h"
 
 using namespace platform;
@@ -93,27 +95,13 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table) {
         WriteInt16(data, RecordOffset(2 * entry + 2), table.HighscoreScores[entry]);
     }
 
-    const std::string path = HighscorePath(engine);
-    const std::string newPath = path + ".new";
-    {
-        std::ofstream file(newPath, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(newPath, ignored);
-            throw PlatformError("cannot write " + newPath);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(newPath, path, error);
-    if (error) {
-        std::filesystem::remove(newPath, error);
-        throw PlatformError("cannot replace " + path);
-    }
+    WriteFileDurably(HighscorePath(engine), std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score) {
+    // Another copy of the game ending a round at the same moment must not
+    // read the old table between this read and this write.
+    const FileLock lock(HighscorePath(engine) + ".lock");
     // An unreadable file is left alone: replacing it with the working copy
     // could throw away entries that are only out of reach for now.
     const bool read = SkipOnFailure([&] { table = ReadHighscoreTable(engine); });

@@ -20,12 +20,13 @@ struct HighscoreTable {
 // Creates an empty file when there is none, as opening it always did.
 // Throws PlatformError when the file can be neither opened nor created.
 HighscoreTable ReadHighscoreTable(const Zi3v& engine);
-// Writes a new file and puts it in place of the old one only once it is
-// complete, so a failed write leaves the previous table intact.
+// Replaces the file as a whole (see WriteFileDurably): a failed or
+// interrupted write leaves the previous table intact.
 void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table);
 
 // Enters the score below every entry that is at least as good and writes the
-// table back. `table` is the caller's working copy: when the file cannot be
+// table back, holding the lock file "Highscore.dat.lock" beside the table
+// from the read to the write. `table` is the caller's working copy: when the file cannot be
 // read the update works on it as it was. Returns the new entry's index, or
 // -1 when the score is not good enough.
 int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score);

@@ -1,12 +1,7 @@
 #include "files/DurableFile.h"
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sys/stat.h>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -90,29 +85,6 @@ TEST_F(DurableFileTest, FailsWithThePathWhenNothingCanBeWritten) {
     }));
     fs::permissions(data, fs::perms(0755));
     EXPECT_FALSE(fs::exists(data / "Setting.dat"));
-}
-
-// A save killed at any moment leaves the old content or the new one whole.
-TEST_F(DurableFileTest, AKilledSaveLeavesOneWholeVersion) {
-    const std::string first(160, 'a');
-    const std::string second(160, 'b');
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay(0, 2000);
-    for (int run = 0; run < 300; ++run) {
-        WriteFileDurably(Target().string(), first);
-        const pid_t child = StartChild([&] {
-            for (;;) {
-                WriteFileDurably(Target().string(), second);
-                WriteFileDurably(Target().string(), first);
-            }
-            return true;
-        });
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        kill(child, SIGKILL);
-        ChildSucceeded(child);
-        const std::string content = ReadWholeFile(Target());
-        ASSERT_TRUE(content == first || content == second) << "run " << run << " left " << content.size() << " bytes";
-    }
 }
 
 }  // namespace

@@ -226,14 +226,14 @@ TEST_F(HighscoreTest, MissingFileIsCreatedEmptyWhenRead) {
     EXPECT_EQ(table.HighscoreScores, (std::array<int16_t, 5>{}));
 }
 
-TEST_F(HighscoreTest, FailedWriteKeepsThePreviousTable) {
+TEST_F(HighscoreTest, ReadOnlyFileKeepsItsTableWhileTheScoreStillRanks) {
     WriteTable({{"Keep", 50}});
     const Bytes before = FileBytes();
-    // Something in the way of the new file makes the write fail midway.
-    fs::create_directory(FilePath().string() + ".new");
+    fs::permissions(FilePath(), fs::perms(0444));
 
     EXPECT_EQ(UpdateHighscore(env.engine, working, "Lost", 60), 0);
     EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(fs::status(FilePath()).permissions(), fs::perms(0444));
 }
 
 TEST_F(HighscoreTest, UnreadableFileLeavesTheWorkingCopyInChargeAndTheFileAlone) {
