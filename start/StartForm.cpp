@@ -1,5 +1,7 @@
 #include "start/StartForm.h"
 
+#include <algorithm>
+
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_BMP_Image.H>
@@ -11,6 +13,11 @@ namespace {
 
 constexpr int TWIPS_PER_PIXEL = 15;
 constexpr int NAME_LIMIT = 14;
+// The pointing hand over "ENTER" and "LEAVE": 32 x 32 pixels, its hot spot
+// on the tip of the index finger.
+constexpr int POINTER_SIZE = 32;
+constexpr int POINTER_HOT_X = 12;
+constexpr int POINTER_HOT_Y = 4;
 
 // Fonts by their pixel size at 96 dots per inch. "MS Sans Serif" and
 // "Arial" become Liberation Sans Bold, "Courier New" Liberation Mono Bold,
@@ -61,15 +68,41 @@ std::unique_ptr<Fl_RGB_Image> LoadBitmap(const std::string& path) {
     return image;
 }
 
+// The pointing hand is drawn in black and white on magenta, which becomes
+// see-through here.
+std::unique_ptr<Fl_RGB_Image> LoadPointer(const std::string& path) {
+    const std::unique_ptr<Fl_RGB_Image> bitmap = LoadBitmap(path);
+    if (!bitmap || bitmap->d() != 3 || bitmap->w() != POINTER_SIZE || bitmap->h() != POINTER_SIZE) {
+        return nullptr;
+    }
+    const auto* source = reinterpret_cast<const uchar*>(bitmap->data()[0]);
+    auto pixels = std::make_unique<uchar[]>(POINTER_SIZE * POINTER_SIZE * 4);
+    for (int index = 0; index < POINTER_SIZE * POINTER_SIZE; ++index) {
+        const uchar* rgb = source + index * 3;
+        const bool transparent = rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 255;
+        uchar* rgba = pixels.get() + index * 4;
+        std::copy(rgb, rgb + 3, rgba);
+        rgba[3] = transparent ? 0 : 255;
+    }
+    auto pointer = std::make_unique<Fl_RGB_Image>(pixels.release(), POINTER_SIZE, POINTER_SIZE, 4);
+    pointer->alloc_array = 1;
+    return pointer;
+}
+
 }  // namespace
 
-ClickLabel::ClickLabel(int x, int y, int width, int height, const char* text, std::function<void()> onClick)
-    : Fl_Box(x, y, width, height, text), onClick(std::move(onClick)) {}
+ClickLabel::ClickLabel(int x, int y, int width, int height, const char* text, const Fl_RGB_Image* pointer,
+                       std::function<void()> onClick)
+    : Fl_Box(x, y, width, height, text), pointer(pointer), onClick(std::move(onClick)) {}
 
 int ClickLabel::handle(int event) {
     switch (event) {
         case FL_ENTER:
-            window()->cursor(FL_CURSOR_HAND);
+            if (pointer != nullptr) {
+                window()->cursor(pointer, POINTER_HOT_X, POINTER_HOT_Y);
+            } else {
+                window()->cursor(FL_CURSOR_HAND);
+            }
             return 1;
         case FL_LEAVE:
             window()->cursor(FL_CURSOR_DEFAULT);
@@ -105,6 +138,7 @@ StartForm::StartForm(Game& game, const std::string& programDirectory) : game(gam
     Fl::set_font(MONO_BOLD, "BCourier New");
     logo = LoadBitmap(programDirectory + "/Start/Logo.bmp");
     icon = LoadBitmap(programDirectory + "/" + platform::WINDOW_ICON_FILE);
+    pointer = LoadPointer(programDirectory + "/Start/Pointer.bmp");
     // The same class as the game window, which the desktop entry names.
     Fl_Window::default_xclass(platform::WINDOW_CLASS);
 
@@ -163,12 +197,12 @@ void StartForm::AddButtons() {
         button->labelcolor(HIGHLIGHT_TEXT);
         button->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP);
     };
-    style(new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER",
+    style(new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER", pointer.get(),
                          [this] {
                              ChooseScreen();
                              EnterGame(game, *this);
                          }));
-    style(new ClickLabel(Pixels(5280), Pixels(6180), Pixels(2415), Pixels(795), "LEAVE",
+    style(new ClickLabel(Pixels(5280), Pixels(6180), Pixels(2415), Pixels(795), "LEAVE", pointer.get(),
                          [this] { LeaveProgram(game.Engine); }));
 }
 

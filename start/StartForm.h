@@ -18,12 +18,15 @@
 // the mouse is over it, and a click when the button is let go over it.
 class ClickLabel : public Fl_Box {
 public:
-    ClickLabel(int x, int y, int width, int height, const char* text, std::function<void()> onClick);
+    // Without a pointer picture the system's hand stands in.
+    ClickLabel(int x, int y, int width, int height, const char* text, const Fl_RGB_Image* pointer,
+               std::function<void()> onClick);
 
     int handle(int event) override;
     void draw() override;
 
 private:
+    const Fl_RGB_Image* pointer;
     std::function<void()> onClick;
 };
 
@@ -56,6 +59,7 @@ private:
     Game& game;
     std::unique_ptr<Fl_RGB_Image> logo;
     std::unique_ptr<Fl_RGB_Image> icon;
+    std::unique_ptr<Fl_RGB_Image> pointer;
     // The window owns its widgets; these point at the ones read or filled.
     std::unique_ptr<Fl_Double_Window> window;
     Fl_Input* nameBox = nullptr;
