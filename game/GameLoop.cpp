@@ -3,6 +3,7 @@
 #include "game/GameLoop.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,25 @@ struct FrameContext {
 const Vector3 FORWARD = {0.0f, 0.0f, 1.0f};
 const Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
 
+// Each clock step stands on its own like every other statement of the
+// frame: a clock that cannot be read this frame leaves Elapsed at its last
+// value, while the frame count, the step, the countdown and the message
+// timer still advance.
 void AdvanceClock(Round& round, FrameContext& frame, platform::Clock& clock) {
     ++frame.frameNumber;
-    round.Elapsed = ElapsedSeconds(frame.startTime, clock.SecondsSinceMidnight());
-    round.FrameTime = round.Elapsed / static_cast<float>(frame.frameNumber);
-    frame.minutes = static_cast<int16_t>(std::floor((GAME_SECONDS - round.Elapsed) / 60.0f));
-    frame.seconds = static_cast<int16_t>(std::floor(GAME_SECONDS - round.Elapsed - 60.0f * frame.minutes) + 1.0f);
-    round.MessageTimer += round.FrameTime;
-    if (round.MessageTimer > MESSAGE_SECONDS) {
-        round.MessageVisible = false;
-    }
+    SkipOnFailure([&] { round.Elapsed = ElapsedSeconds(frame.startTime, clock.SecondsSinceMidnight()); });
+    SkipOnFailure([&] { round.FrameTime = round.Elapsed / static_cast<float>(frame.frameNumber); });
+    SkipOnFailure([&] {
+        frame.minutes = static_cast<int16_t>(std::floor((GAME_SECONDS - round.Elapsed) / 60.0f));
+        frame.seconds =
+            static_cast<int16_t>(std::floor(GAME_SECONDS - round.Elapsed - 60.0f * frame.minutes) + 1.0f);
+    });
+    SkipOnFailure([&] {
+        round.MessageTimer += round.FrameTime;
+        if (round.MessageTimer > MESSAGE_SECONDS) {
+            round.MessageVisible = false;
+        }
+    });
 }
 
 void DrawScene(Game& game, const FrameContext& frame) {
@@ -82,7 +92,7 @@ void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const F
     });
     SkipOnFailure([&] {
         Required(engine.BackBuffer)
-            .DrawText(10, 40, "Score: " + std::to_string(static_cast<int16_t>(std::floor(round.Score))));
+            .DrawText(10, 40, "Score: " + std::to_string(WholeScore(round.Score)));
     });
     if (round.MessageVisible) {
         SkipOnFailure([&] {
@@ -142,6 +152,20 @@ float ElapsedSeconds(float start, float now) {
     return now - start;
 }
 
+// The score is not reset when a damaged level data file stops the reset,
+// so it can grow across games beyond what 16 bits hold; it stops at their
+// limits instead of wrapping or worse.
+int16_t WholeScore(float score) {
+    const float whole = std::floor(score);
+    if (whole >= static_cast<float>(INT16_MAX)) {
+        return INT16_MAX;
+    }
+    if (whole <= static_cast<float>(INT16_MIN)) {
+        return INT16_MIN;
+    }
+    return static_cast<int16_t>(whole);
+}
+
 int16_t RunGame(Game& game) {
     Zi3v& engine = game.Engine;
     FrameContext frame;
@@ -151,7 +175,7 @@ int16_t RunGame(Game& game) {
     SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
 
     for (;;) {
-        SkipOnFailure([&] { AdvanceClock(game.round, frame, engine.DX().GameClock()); });
+        AdvanceClock(game.round, frame, engine.DX().GameClock());
         frame.lookDir = RotateVector(FORWARD, game.player.View);
         if (!UpdateFrame(game, frame)) {
             break;
@@ -168,5 +192,5 @@ int16_t RunGame(Game& game) {
             break;
         }
     }
-    return static_cast<int16_t>(std::floor(game.round.Score));
+    return WholeScore(game.round.Score);
 }

@@ -142,13 +142,9 @@ StartForm::StartForm(Game& game, const std::string& programDirectory) : game(gam
     // The same class as the game window, which the desktop entry names.
     Fl_Window::default_xclass(platform::WINDOW_CLASS);
 
-    const int width = Pixels(8655);
-    const int height = Pixels(7290);
-    int screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;
-    Fl::screen_xywh(screenX, screenY, screenWidth, screenHeight);
-    window = std::make_unique<Fl_Double_Window>(screenX + (screenWidth - width) / 2,
-                                                screenY + (screenHeight - height) / 2, width, height,
-                                                APPLICATION_TITLE);
+    // Centred only when it shows: asking for the screen opens the display,
+    // and the form is built without one.
+    window = std::make_unique<Fl_Double_Window>(Pixels(8655), Pixels(7290), APPLICATION_TITLE);
     window->border(0);
     window->color(BACKGROUND);
     window->callback(OnWindowClose, this);
@@ -223,7 +219,14 @@ void StartForm::ChooseScreen() {
     });
 }
 
+void StartForm::CentreOnScreen() {
+    int screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;
+    Fl::screen_xywh(screenX, screenY, screenWidth, screenHeight);
+    window->position(screenX + (screenWidth - window->w()) / 2, screenY + (screenHeight - window->h()) / 2);
+}
+
 void StartForm::LoadAndShow() {
+    CentreOnScreen();
     ChooseScreen();
     LoadStartScreen(game.Engine, *this);
     window->show();

@@ -36,8 +36,11 @@ public:
     StartForm(const StartForm&) = delete;
     StartForm& operator=(const StartForm&) = delete;
 
-    // The start-up sequence, then the window shows.
+    // The start-up sequence, then the window shows. Until then the form
+    // needs no display.
     void LoadAndShow();
+    // The window with its controls, built but not shown before LoadAndShow.
+    const Fl_Double_Window& Window() const { return *window; }
 
     void ClearResolutions() override;
     void AddResolution(const std::string& entry) override;
@@ -53,6 +56,7 @@ private:
     void AddLabels();
     void AddInputs();
     void AddButtons();
+    void CentreOnScreen();
     void ChooseScreen();
     static void OnWindowClose(Fl_Widget* widget, void* form);
 

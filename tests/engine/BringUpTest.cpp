@@ -107,21 +107,38 @@ TEST_F(BringUpTest, MissingWaveFileFailsSound) {
     EXPECT_FALSE(engine.InitDirectSound());
 }
 
-TEST_F(BringUpTest, MissingMouseEndsTheProgramAfterItsMessage) {
+struct MissingDeviceCase {
+    const char* name;
+    int32_t testplatform::TestWorld::*count;
+    const char* message;
+};
+
+class MissingDeviceTest : public BringUpTest, public ::testing::WithParamInterface<MissingDeviceCase> {};
+
+TEST_P(MissingDeviceTest, EndsTheProgramAfterItsMessage) {
     ASSERT_TRUE(BringUpDisplay());
-    platform.world.mouseCount = 0;
+    platform.world.*GetParam().count = 0;
     try {
         engine.InitDirectInput();
         FAIL() << "the program should have ended";
     } catch (const ProgramEnded&) {
     }
     ASSERT_EQ(platform.world.messageBoxes.size(), 1u);
-    EXPECT_EQ(platform.world.messageBoxes[0].text, "The system couldn't find a mouse.");
+    EXPECT_EQ(platform.world.messageBoxes[0].text, GetParam().message);
     EXPECT_EQ(platform.world.messageBoxes[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(platform.world.messageBoxes[0].title, "Tarvex");
     EXPECT_TRUE(platform.world.cursorVisible);
     EXPECT_EQ(platform.world.CountCalls("Display.RestoreDisplayMode"), 1);
+    EXPECT_EQ(platform.world.CountCalls("Keyboard.Acquire"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, MissingDeviceTest,
+    ::testing::Values(
+        MissingDeviceCase{"Mouse", &testplatform::TestWorld::mouseCount, "The system couldn't find a mouse."},
+        MissingDeviceCase{"Keyboard", &testplatform::TestWorld::keyboardCount,
+                          "The system couldn't find a keyboard."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BringUpTest, InputAcquiresOnlyTheKeyboard) {
     ASSERT_TRUE(BringUpDisplay());

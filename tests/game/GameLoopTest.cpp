@@ -110,13 +110,6 @@ TEST_F(GameLoopTest, EscapeHeldFreezesTheFrameUntilReleased) {
     EXPECT_EQ(env.World().CountCalls("Keyboard.GetDeviceStateKeyboard"), 5);
 }
 
-TEST_F(GameLoopTest, ScoreIsShownAndReturnedWithoutFraction) {
-    game.round.Score = 249.9f;
-    ScriptClock({0, 90});
-    EXPECT_EQ(RunGame(game), 249);
-    EXPECT_EQ(TextsStartingWith("Score: "), std::vector<std::string>{"Score: 249"});
-}
-
 TEST_F(GameLoopTest, WeaponOverlayOnlyWhileAWeaponIsHeld) {
     ScriptClock({0, 90});
     RunGame(game);

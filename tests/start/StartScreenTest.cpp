@@ -190,6 +190,28 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
     EXPECT_EQ(platform.Random().Next(), reference.Random().Next());
 }
 
+// The near and far planes handed to the projection at ENTER, read back from
+// the matrix the device was given: its third column holds far / (far - near)
+// and -near times that.
+TEST_F(StartScreenTest, EnterSetsTheProjectionFromOneHundredthToAThousand) {
+    LoadStartScreen(engine, view);
+    view.selected = 0;
+    view.name = "Ann";
+    EXPECT_EQ(EnterAndExit(), 0);
+
+    EXPECT_EQ(World().CountCalls("Device.SetTransform(" + std::to_string(platform::TRANSFORM_PROJECTION) + ")"), 1);
+    ASSERT_EQ(World().transforms.count(platform::TRANSFORM_PROJECTION), 1u);
+    const Matrix& projection = World().transforms[platform::TRANSFORM_PROJECTION];
+    const double q = projection.m[2][2];
+    const double nearPlane = -projection.m[3][2] / q;
+    const double farPlane = q * nearPlane / (q - 1.0);
+    EXPECT_NEAR(nearPlane, 0.01, 1e-6);
+    // Single precision leaves far / (far - near) only a few digits for the
+    // far plane.
+    EXPECT_NEAR(farPlane, 1000.0, 20.0);
+    EXPECT_EQ(projection.m[2][3], 1.0f);
+}
+
 TEST_F(StartScreenTest, BlankNameIsRefusedAndNothingIsWritten) {
     LoadStartScreen(engine, view);
     view.name = "    ";

@@ -39,6 +39,9 @@ TestWorld::~TestWorld() {
 
 void TestWorld::Enter(const std::string& name, const std::string& detail) {
     calls.push_back(detail.empty() ? name : name + "(" + detail + ")");
+    if (onCall) {
+        onCall(calls.back());
+    }
     const auto planned = failures.find(name);
     if (planned == failures.end() || planned->second == 0) {
         return;
@@ -152,8 +155,9 @@ public:
             world.currentCull = value;
         }
     }
-    void SetTransform(int32_t type, const Matrix&) override {
+    void SetTransform(int32_t type, const Matrix& matrix) override {
         world.Enter("Device.SetTransform", std::to_string(type));
+        world.transforms[type] = matrix;
     }
     void SetLight(int32_t index, const LightRecord& light) override {
         world.Enter("Device.SetLight", std::to_string(index));
@@ -385,7 +389,9 @@ class TestClock : public Clock {
 public:
     explicit TestClock(TestWorld& world) : world(world) {}
 
+    // A refused reading takes nothing from the script.
     float SecondsSinceMidnight() override {
+        world.Enter("Clock.SecondsSinceMidnight");
         if (!world.clockReads.empty()) {
             world.clockNow = world.clockReads.front();
             world.clockReads.pop_front();

@@ -108,6 +108,11 @@ struct TestWorld {
 
     // Called from every ProcessEvents, so a test can act between frames.
     std::function<void()> onProcessEvents;
+    // Called with each call as it is logged, before any planned failure, so
+    // a test can look at the program between two platform calls.
+    std::function<void(const std::string& call)> onCall;
+    // The last matrix set for each transform type.
+    std::map<int32_t, Matrix> transforms;
     // What the program asked to run when the desktop closes its window.
     std::function<void()> quitHandler;
 
