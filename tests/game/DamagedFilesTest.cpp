@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -31,11 +30,6 @@ using testplatform::Keys;
 
 const std::string OBJECTS_MESSAGE = "There was an error while loading the 3d-objects.";
 const std::string COORDINATES_MESSAGE = "There was an error while loading the 3d-coordinates.";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 void WriteFile(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
@@ -129,7 +123,7 @@ std::vector<Damage> DamagesOf(const std::vector<std::string>& files) {
     std::vector<Damage> damages;
     for (const std::string& file : files) {
         damages.push_back({file, std::nullopt});
-        const std::string text = ReadFile(fs::path(TARVEX_ASSETS_DIR) / file);
+        const std::string text = ReadWholeFile(fs::path(TARVEX_ASSETS_DIR) / file);
         for (const size_t cut : CutPoints(file, text)) {
             damages.push_back({file, cut});
         }
@@ -160,7 +154,7 @@ protected:
     template <typename Play>
     void WithDamage(const Damage& damage, Play&& play) {
         const fs::path path = folder->Path() / damage.file;
-        const std::string original = ReadFile(path);
+        const std::string original = ReadWholeFile(path);
         if (damage.keep) {
             WriteFile(path, original.substr(0, *damage.keep));
         } else {
@@ -258,7 +252,7 @@ TEST_F(DamagedFilesTest, DamagedLevelDataNeverStopsTheGame) {
 
 // The highscore file after a round, whatever it held before.
 void ExpectValidHighscoreFile(const fs::path& file, const std::string& what) {
-    const std::string bytes = ReadFile(file);
+    const std::string bytes = ReadWholeFile(file);
     ASSERT_EQ(bytes.size(), 160u) << what;
     for (size_t entry = 0; entry < 5; ++entry) {
         const int length = static_cast<uint8_t>(bytes[32 * entry]) | (static_cast<uint8_t>(bytes[32 * entry + 1]) << 8);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
@@ -29,8 +28,8 @@ protected:
     fs::path FilePath() const { return env.directory.Path() / "Data" / "Highscore.dat"; }
 
     Bytes FileBytes() const {
-        std::ifstream file(FilePath(), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        const std::string bytes = ReadWholeFile(FilePath());
+        return Bytes(bytes.begin(), bytes.end());
     }
 
     void WriteBytes(const Bytes& bytes) const {

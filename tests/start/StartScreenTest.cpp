@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "start/StartScreen.h"
@@ -54,8 +53,7 @@ protected:
     testplatform::TestWorld& World() { return platform.world; }
 
     std::string SettingsText() const {
-        std::ifstream file(directory.Path() / "Data" / "Setting.dat", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return ReadWholeFile(directory.Path() / "Data" / "Setting.dat");
     }
 
     // Clicks "ENTER"; in the menu the user goes straight down to
