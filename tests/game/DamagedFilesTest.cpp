@@ -14,6 +14,7 @@
 #include "game/LevelLoading.h"
 #include "start/Settings.h"
 #include "support/GameTestEnvironment.h"
+#include "support/HighscoreFiles.h"
 #include "tests/game/ScriptedPlayer.h"
 
 // Every file of the shipped game missing and cut short at many points, on
@@ -250,16 +251,6 @@ TEST_F(DamagedFilesTest, DamagedLevelDataNeverStopsTheGame) {
     }
 }
 
-// The highscore file after a round, whatever it held before.
-void ExpectValidHighscoreFile(const fs::path& file, const std::string& what) {
-    const std::string bytes = ReadWholeFile(file);
-    ASSERT_EQ(bytes.size(), 160u) << what;
-    for (size_t entry = 0; entry < 5; ++entry) {
-        const int length = static_cast<uint8_t>(bytes[32 * entry]) | (static_cast<uint8_t>(bytes[32 * entry + 1]) << 8);
-        EXPECT_LE(length, 14) << what << ", entry " << entry;
-    }
-}
-
 TEST_F(DamagedFilesTest, RandomSettingsAndHighscoresLeaveAValidHighscoreFile) {
     std::mt19937 random(2026);
     const auto randomBytes = [&](size_t count) {
@@ -281,7 +272,7 @@ TEST_F(DamagedFilesTest, RandomSettingsAndHighscoresLeaveAValidHighscoreFile) {
         EXPECT_NO_THROW(WriteSettings(fresh.engine, StartSettings{restored.ResolutionIndex, "Ann"})) << what;
 
         EXPECT_EQ(PlayOneRound(fresh), 0) << what;
-        ExpectValidHighscoreFile(highscores, what);
+        EXPECT_EQ(HighscoreFileProblem(highscores), "") << what;
         EXPECT_EQ(ReadSettings(fresh.engine).PlayerName, "Ann") << what;
     }
     fs::remove(settings);
@@ -304,7 +295,7 @@ TEST_F(DamagedFilesTest, WithoutTheBackgroundTheMenuIsWrittenOverTheOldScreen) {
         EXPECT_LE(world.flips, 3);
         EXPECT_GT(flipsWithBackground, world.flips + 3);
         // The menu and the highscore were drawn all the same.
-        ExpectValidHighscoreFile(folder->Path() / "Data" / "Highscore.dat", "no background");
+        EXPECT_EQ(HighscoreFileProblem(folder->Path() / "Data" / "Highscore.dat"), "");
     });
     fs::remove(folder->Path() / "Data" / "Highscore.dat");
 }
