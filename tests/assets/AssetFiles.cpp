@@ -1,7 +1,7 @@
 #include "AssetFiles.h"
 
-#include <fstream>
-#include <iterator>
+#include "support/TestFiles.h"
+
 #include <stdexcept>
 
 namespace assettest {
@@ -11,11 +11,11 @@ std::filesystem::path AssetsDir() {
 }
 
 static std::vector<uint8_t> ReadBytes(const std::filesystem::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!std::filesystem::is_regular_file(path)) {
         throw std::runtime_error("cannot open " + path.string());
     }
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    const std::string bytes = ReadWholeFile(path);
+    return { bytes.begin(), bytes.end() };
 }
 
 std::vector<std::string> ReadItems(const std::filesystem::path &path) {

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <unistd.h>
 
 #include "AssetFiles.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -24,37 +22,16 @@ std::set<std::string> FilesBelow(const fs::path &root) {
     return files;
 }
 
-std::string Contents(const fs::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarvex-assets-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        Path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    fs::path Path;
-};
-
 TEST(AssetRegeneration, GeneratorReproducesCommittedAssetsByteForByte) {
-    TempFolder temp;
-    const std::string command = "\"" + std::string(TARVEX_ASSETGEN_PATH) + "\" \"" + temp.Path.string() + "\"";
+    TemporaryDirectory temp;
+    const std::string command = "\"" + std::string(TARVEX_ASSETGEN_PATH) + "\" \"" + temp.Path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::set<std::string> committed = FilesBelow(assettest::AssetsDir());
-    const std::set<std::string> generated = FilesBelow(temp.Path);
+    const std::set<std::string> generated = FilesBelow(temp.Path());
     ASSERT_EQ(committed, generated) << "the committed assets and the generator's output name different files";
     for (const std::string &name : generated) {
-        EXPECT_TRUE(Contents(assettest::AssetsDir() / name) == Contents(temp.Path / name)) << name << " differs from a fresh run";
+        EXPECT_TRUE(ReadWholeFile(assettest::AssetsDir() / name) == ReadWholeFile(temp.Path() / name)) << name << " differs from a fresh run";
     }
 }
 

@@ -29,7 +29,7 @@ protected:
         }
     }
 
-    TempFolder folder;
+    TemporaryDirectory folder;
     std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<Zi3v> engine;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "engine/Math.h"
@@ -76,17 +75,6 @@ void WriteWave(const std::filesystem::path& path, int32_t frames, const std::fun
         Put16(out, value);
         Put16(out, value);
     }
-}
-
-TempFolder::TempFolder() {
-    std::random_device seed;
-    path = std::filesystem::temp_directory_path() / ("tarvex-display-" + std::to_string(seed()));
-    std::filesystem::create_directories(path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
 }
 
 std::vector<Vertex> Quad(float x0, float y0, float x1, float y1, float z, Vector3 normal) {

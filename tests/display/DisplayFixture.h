@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Zi3v.h"
+#include "support/TestFiles.h"
 #include "tests/sdl/SdlTesting.h"
 
 namespace displaytest {
@@ -25,17 +26,6 @@ using RgbOf = std::function<uint32_t(int32_t x, int32_t y)>;
 void WriteBitmap(const std::filesystem::path& path, int32_t width, int32_t height, const RgbOf& color);
 // 16-bit stereo PCM at 44100 Hz; both channels carry sample(frame).
 void WriteWave(const std::filesystem::path& path, int32_t frames, const std::function<int16_t(int32_t)>& sample);
-
-// A folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
 
 // Two triangles covering x0..x1 and y0..y1 at depth z, clockwise on the
 // screen, with tu, tv 0, 0 at the top-left corner.
@@ -56,7 +46,7 @@ protected:
     void DrawScene(const std::vector<Vertex>& triangles, uint32_t clearColor = 0xFF000000);
     sdlplatform::testing::SurfacePixels BackBufferPixels();
 
-    TempFolder folder;
+    TemporaryDirectory folder;
     std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<Zi3v> engine;
 };

@@ -34,7 +34,7 @@ protected:
         return sound->CreateSoundBufferFromFile(path.string());
     }
 
-    TempFolder folder;
+    TemporaryDirectory folder;
     std::unique_ptr<platform::Platform> platform;
     std::shared_ptr<platform::Sound> sound;
 };

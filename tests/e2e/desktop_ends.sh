@@ -27,13 +27,11 @@ ulimit -c unlimited 2>/dev/null || true
 
 # launch_logged GAME_DIR: like launch, with stderr into $errors.
 launch_logged() {
-    "$1/tarvex" 2>"$errors" &
-    game_pid=$!
-    wait_until 20 start_window || fail "the start window did not show"
-    eval "$(xdotool getwindowgeometry --shell "$(start_window)")"
+    start_program "$1/tarvex" 2>"$errors"
+    wait_for_start_window
 }
 
-now_ms() { date +%s%3N; }
+now_ms() { echo $(( ${EPOCHREALTIME//[.,]/} / 1000 )); }
 
 # ended_within MILLISECONDS: true when the program is gone by then.
 ended_within() {
@@ -54,24 +52,11 @@ signal_ends() {
     echo "   $1: SIG$2 ended it after $(( $(now_ms) - started )) ms"
     status=0
     wait "$game_pid" || status=$?
+    untrack "$game_pid"
     game_pid=
     [ "$status" -eq 0 ] || fail "$1: exit status $status after SIG$2"
     [ ! -s "$errors" ] || fail "$1: stderr holds: $(cat "$errors")"
     wait_until 5 test "$(pixels checksum)" = "$desktop" || fail "$1: the desktop was not restored"
-}
-
-# The visible window titled Tarvex that is a message box: lower than the
-# start window, larger than the small focus window.
-message_box() {
-    local window
-    for window in $(xdotool search --onlyvisible --name '^Tarvex$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || continue
-        if [ "$HEIGHT" -lt 200 ] && [ "$WIDTH" -ge 300 ]; then
-            echo "$window"
-            return 0
-        fi
-    done
-    return 1
 }
 
 desktop=$(pixels checksum)
@@ -159,21 +144,17 @@ done
 
 echo "== A private 16:9 display: 1024 x 768 between black bars, then the display dies"
 main_display=$DISPLAY
-display_number=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$(( display_number + 1 )); done
-Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+wide_number="$work/wide_display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$wide_number" >"$work/wide_xvfb.log" 2>&1 &
 wide_xvfb=$!
-# Its death below is the point, not news.
-disown "$wide_xvfb"
-export DISPLAY=":$display_number"
-wait_until 10 xdpyinfo || fail "the private display did not start"
-openbox >"$work/openbox.log" 2>&1 &
+track "$wide_xvfb"
+wait_until 10 test -s "$wide_number" || fail "the private display did not start: $(cat "$work/wide_xvfb.log")"
+export DISPLAY=":$(head -n 1 "$wide_number")"
+openbox >"$work/wide_openbox.log" 2>&1 &
 wide_wm=$!
-trap 'kill "$wide_wm" "$wide_xvfb" 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+track "$wide_wm"
+wait_until 10 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
+    || fail "the window manager did not start on the private display"
 screen_width=1920
 screen_height=1080
 
@@ -183,19 +164,24 @@ printf '%s\r\n"%s"\r\n' 2 Ann >"$game/Data/Setting.dat"
 launch_logged "$game"
 click_enter
 wait_until 20 menu_shows || fail "the menu did not show on the wide display"
-sleep 0.5
-screenshot wide_menu
 # The picture is 1440 x 1080 from x = 240; the bars are black.
-left_bar=$(shot_pixels wide_menu count 0 0 0 0 0 240 1080)
-right_bar=$(shot_pixels wide_menu count 0 0 0 1680 0 240 1080)
-picture_white=$(shot_pixels wide_menu count 255 255 255 240 0 1440 1080)
-echo "   black: $left_bar left, $right_bar right; white in the picture: $picture_white"
-[ "$left_bar" -eq $(( 240 * 1080 )) ] && [ "$right_bar" -eq $(( 240 * 1080 )) ] \
-    || fail "the bars are not black ($left_bar, $right_bar)"
-[ "$picture_white" -gt $(( 1440 * 1080 * 3 / 4 )) ] || fail "the menu does not fill the picture ($picture_white)"
-[ "$(shot_pixels wide_menu count 255 255 255 240 0 4 1080)" -gt 1000 ] \
-    && [ "$(shot_pixels wide_menu count 255 255 255 1676 0 4 1080)" -gt 1000 ] \
-    || fail "the picture does not reach the bars"
+left_bar() { pixels count 0 0 0 0 0 240 1080; }
+right_bar() { pixels count 0 0 0 1680 0 240 1080; }
+picture_white() { pixels count 255 255 255 240 0 1440 1080; }
+letterboxed() {
+    [ "$(left_bar)" -eq $(( 240 * 1080 )) ] && [ "$(right_bar)" -eq $(( 240 * 1080 )) ] \
+        && [ "$(picture_white)" -gt $(( 1440 * 1080 * 3 / 4 )) ] \
+        && [ "$(pixels count 255 255 255 240 0 4 1080)" -gt 1000 ] \
+        && [ "$(pixels count 255 255 255 1676 0 4 1080)" -gt 1000 ]
+}
+# Judged once the menu's picture has settled, or after the deadline.
+if ! wait_until 10 letterboxed; then
+    screenshot wide_menu
+    fail "not letterboxed: black $(left_bar) left, $(right_bar) right; white in the picture $(picture_white)," \
+        "$(pixels count 255 255 255 240 0 4 1080) at its left edge, $(pixels count 255 255 255 1676 0 4 1080) at its right"
+fi
+screenshot wide_menu
+echo "   black: $(left_bar) left, $(right_bar) right; white in the picture: $(picture_white)"
 
 press Return
 round_shows() {
@@ -204,7 +190,6 @@ round_shows() {
     [ "$white" -gt 500 ] && [ "$white" -lt 20000 ]
 }
 wait_until 30 round_shows || fail "the round did not start on the wide display"
-sleep 1
 screenshot wide_round
 
 started=$(now_ms)
@@ -213,8 +198,11 @@ ended_within 5000 || fail "the program did not end within 5 s of losing its disp
 echo "   the lost display ended it after $(( $(now_ms) - started )) ms"
 status=0
 wait "$game_pid" || status=$?
+untrack "$game_pid"
 game_pid=
-kill "$wide_wm" 2>/dev/null || true
+stop_processes "$wide_wm" "$wide_xvfb"
+untrack "$wide_wm"
+untrack "$wide_xvfb"
 export DISPLAY=$main_display
 [ "$status" -eq 1 ] || fail "exit status $status after the display was lost"
 [ "$(wc -l <"$errors")" -eq 1 ] || fail "stderr holds not one line: $(cat "$errors")"

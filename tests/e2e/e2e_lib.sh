@@ -141,6 +141,38 @@ game_shows() {
 highscore_shows() {
     screen_is_white && [ "$(pixels count 0 0 0 0 $(( screen_height / 2 - 205 )) "$screen_width" 50)" -gt 100 ]
 }
+# The new highscore entry stands in red.
+new_entry_red() { [ "$(pixels count 255 0 0)" -gt 100 ]; }
+
+# The held weapon of a round started from the Startup.dat of real_round.sh:
+# its blue-grey gunmetal fills the bottom right of the screen and not the
+# mirrored place on the left.
+weapon_area() { echo $(( screen_width * 3 / 4 )) $(( screen_height * 2 / 3 )) $(( screen_width / 4 )) $(( screen_height / 3 )); }
+mirror_area() { echo 0 $(( screen_height * 2 / 3 )) $(( screen_width / 4 )) $(( screen_height / 3 )); }
+# gunmetal_pixels SHOT|- X Y W H: on a screenshot, or on the screen for -.
+gunmetal_pixels() {
+    if [ "$1" = - ]; then
+        pixels near 56 70 72 10 "${@:2}"
+    else
+        shot_pixels "$1" near 56 70 72 10 "${@:2}"
+    fi
+}
+weapon_shown() {
+    local shot=${1:--}
+    # shellcheck disable=SC2046
+    [ "$(gunmetal_pixels "$shot" $(weapon_area))" -gt 5000 ] && [ "$(gunmetal_pixels "$shot" $(mirror_area))" -lt 500 ]
+}
+# wait_for_weapon SECONDS: the weapon comes into the hand a few frames after
+# the pickup, and a loaded machine draws those frames late; fails after the
+# deadline with what the last look saw (kept as no_weapon.xwd).
+wait_for_weapon() {
+    wait_until "$1" weapon_shown && return 0
+    screenshot no_weapon
+    # shellcheck disable=SC2046
+    fail "the held weapon never showed ($(gunmetal_pixels no_weapon $(weapon_area)) gunmetal pixels," \
+        "$(gunmetal_pixels no_weapon $(mirror_area)) on the left)"
+}
+
 game_running() { kill -0 "$game_pid" 2>/dev/null; }
 game_ended() { ! game_running; }
 start_window() { xdotool search --onlyvisible --name '^Tarvex$' | head -1 | grep .; }

@@ -45,14 +45,16 @@ saves="$XDG_DATA_HOME/tarvex/Data"
 
 # window_class ID: the WM_CLASS of a window, e.g. "Tarvex", "Tarvex".
 window_class() { xprop -id "$1" WM_CLASS | sed 's/^WM_CLASS(STRING) = //'; }
+class_is_tarvex() { [ "$(window_class "$1")" = '"Tarvex", "Tarvex"' ]; }
 window_has_icon() { xprop -id "$1" _NET_WM_ICON | grep -q 'Icon ('; }
 
 echo "== Start window of the staged usr/games/tarvex"
 launch "$stage/usr/games"
 start_id=$(start_window)
-[ "$(window_class "$start_id")" = '"Tarvex", "Tarvex"' ] || fail "start window class: $(window_class "$start_id")"
-window_has_icon "$start_id" || fail "the start window has no icon"
-sleep 0.5
+# The class and icon are set as the window is made; a loaded desktop may
+# show them a moment later.
+wait_until 5 class_is_tarvex "$start_id" || fail "start window class: $(window_class "$start_id")"
+wait_until 5 window_has_icon "$start_id" || fail "the start window has no icon"
 screenshot installed_start_window
 
 echo "== Name, ENTER, Start a new game"
@@ -60,7 +62,7 @@ enter_name Ann
 wait_until 20 menu_shows || fail "the menu did not show (a write-protection notice?)"
 game_id=$(xdotool search --onlyvisible --class '^Tarvex$' | head -1)
 [ -n "$game_id" ] || fail "no visible window of class Tarvex"
-[ "$(window_class "$game_id")" = '"Tarvex", "Tarvex"' ] || fail "game window class: $(window_class "$game_id")"
+class_is_tarvex "$game_id" || fail "game window class: $(window_class "$game_id")"
 window_has_icon "$game_id" || fail "the game window has no icon"
 screenshot installed_menu
 [ -f "$saves/Setting.dat" ] || fail "no Setting.dat in $saves after ENTER"
@@ -69,6 +71,8 @@ wait_until 30 game_shows || fail "the game did not start"
 
 echo "== Fire at the bot until it lies dead"
 xdotool mousedown 1
+# The frag needs the weapon in hand: hold the button on from then on.
+wait_for_weapon 15
 sleep 0.8
 screenshot installed_round
 sleep 0.8
@@ -78,9 +82,8 @@ sleep 0.5
 echo "== Escape, the highscore screen with the new entry in red"
 press Escape
 wait_until 10 highscore_shows || fail "the highscore screen did not show"
-sleep 0.3
+wait_until 5 new_entry_red || { screenshot installed_highscore; fail "the new entry is not red"; }
 screenshot installed_highscore
-[ "$(shot_pixels installed_highscore count 255 0 0)" -gt 100 ] || fail "the new entry is not red"
 
 echo "== Escape, then Exit game"
 press Escape

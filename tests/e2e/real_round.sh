@@ -26,15 +26,13 @@ printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$gam
 # Areas of the screen: the overlay lines in the top left corner, the held
 # weapon in the bottom right quarter, the bot in the middle.
 overlay_area=(0 0 260 100)
-weapon_area=($(( screen_width * 3 / 4 )) $(( screen_height * 2 / 3 )) $(( screen_width / 4 )) $(( screen_height / 3 )))
-mirror_area=(0 $(( screen_height * 2 / 3 )) $(( screen_width / 4 )) $(( screen_height / 3 )))
+weapon_area=($(weapon_area))
+mirror_area=($(mirror_area))
 bot_area=($(( screen_width / 2 - 100 )) $(( screen_height / 2 - 60 )) 200 260)
 # Colours: the white overlay, the weapon's blue-grey gunmetal, the bot's
 # orange suit.
 overlay_pixels() { shot_pixels "$1" count 255 255 255 "${overlay_area[@]}"; }
 bot_pixels() { shot_pixels "$1" near 240 120 16 40 "${bot_area[@]}"; }
-# gunmetal_pixels SHOT X Y W H
-gunmetal_pixels() { shot_pixels "$1" near 56 70 72 10 "${@:2}"; }
 
 echo "== Start window, name, ENTER, Start a new game"
 launch "$game"
@@ -44,7 +42,13 @@ press Return
 wait_until 30 game_shows || fail "the game did not start"
 
 echo "== Fire at the bot from the first frame until it lies dead"
+# The bot stands in front of the player from the first frame.
+screenshot round_begin
+bot=$(bot_pixels round_begin)
+[ "$bot" -gt 1000 ] || fail "round_begin: the bot is not in front of the player ($bot orange pixels)"
 xdotool mousedown 1
+# Judge the round's screens once the weapon is in hand, not at a fixed time.
+wait_for_weapon 15
 screenshot round_start
 sleep 0.8
 screenshot round_firing
@@ -61,15 +65,12 @@ for shot in round_start round_firing round_after_frag; do
     [ "$weapon" -gt 5000 ] && [ "$elsewhere" -lt 500 ] \
         || fail "$shot: the held weapon is missing ($weapon gunmetal pixels, $elsewhere on the left)"
 done
-bot=$(bot_pixels round_start)
-[ "$bot" -gt 1000 ] || fail "round_start: the bot is not in front of the player ($bot orange pixels)"
 
 echo "== Escape ends the round and shows the highscore with the new entry in red"
 press Escape
 wait_until 10 highscore_shows || fail "the highscore screen did not show"
-sleep 0.3
+wait_until 5 new_entry_red || { screenshot highscore; fail "the new entry is not red (screen in highscore.xwd)"; }
 screenshot highscore
-[ "$(shot_pixels highscore count 255 0 0)" -gt 100 ] || fail "the new entry is not red"
 [ "$(shot_pixels highscore count 0 0 0)" -gt 500 ] || fail "the table text is missing"
 
 echo "== Escape, then Exit game"

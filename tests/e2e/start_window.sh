@@ -52,11 +52,19 @@ desktop_before=$("$probe" checksum)
 
 echo "== The start window shows, centred, 577 x 486"
 launch "$work/game"
+# The window manager may place the window, and the program paint it, a
+# moment after it maps: judged by a deadline, not at once.
+start_window_placed() {
+    eval "$(xdotool getwindowgeometry --shell "$(start_window)")" || return 1
+    [ "$WIDTH" -eq 577 ] && [ "$HEIGHT" -eq 486 ] \
+        && [ "$X" -eq $(( (screen_width - 577) / 2 )) ] && [ "$Y" -eq $(( (screen_height - 486) / 2 )) ]
+}
+start_window_painted() { [ "$(pixels count 128 128 255)" -gt 150000 ]; }
+# wait_until runs the check in this shell, so the geometry of the last
+# look stays in X, Y, WIDTH and HEIGHT for the message.
+wait_until 5 start_window_placed || fail "start window is ${WIDTH}x${HEIGHT} at $X,$Y"
+wait_until 5 start_window_painted || fail "the start window's blue background is missing"
 screenshot start_window
-[ "$WIDTH" -eq 577 ] && [ "$HEIGHT" -eq 486 ] || fail "start window is ${WIDTH}x${HEIGHT}"
-[ "$X" -eq $(( (screen_width - 577) / 2 )) ] && [ "$Y" -eq $(( (screen_height - 486) / 2 )) ] \
-    || fail "start window stands at $X,$Y"
-[ "$(pixels count 128 128 255)" -gt 150000 ] || fail "the start window's blue background is missing"
 
 echo "== A name with blanks around it and ENTER save the settings and open the menu"
 enter_name '  Ann  '

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Math.h"
+#include "support/VectorExpectations.h"
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 struct RotationCase {
     const char* name;
@@ -21,7 +16,7 @@ class RotateVectorTest : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(RotateVectorTest, FollowsTheRotationConvention) {
     const RotationCase& c = GetParam();
-    ExpectNear(RotateVector(c.input, c.angles), c.expected);
+    ExpectPosition(RotateVector(c.input, c.angles), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,23 +34,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VectorOperations, DestinationMayBeAnOperand) {
     Vector3 p{1, 2, 3};
     VectorAdd(p, p, Vector3{0.5f, -1, 2});
-    ExpectNear(p, {1.5f, 1, 5});
+    ExpectPosition(p, {1.5f, 1, 5});
 
     VectorSubtract(p, Vector3{1, 2, 3}, Vector3{1, 1, 1});
-    ExpectNear(p, {0, 1, 2});
+    ExpectPosition(p, {0, 1, 2});
 
     VectorScale(p, p, 2.0f);
-    ExpectNear(p, {0, 2, 4});
+    ExpectPosition(p, {0, 2, 4});
 
     Vector3 v{3, 0, 4};
     VectorNormalize(v);
-    ExpectNear(v, {0.6f, 0, 0.8f});
+    ExpectPosition(v, {0.6f, 0, 0.8f});
 }
 
 TEST(VectorOperations, NormalizingZeroStaysFinite) {
     Vector3 zero{};
     VectorNormalize(zero);
-    ExpectNear(zero, {0, 0, 0});
+    ExpectPosition(zero, {0, 0, 0});
 }
 
 TEST(MatrixOperations, InPlaceMultiplyMatchesSeparateProduct) {
@@ -95,14 +90,14 @@ TEST(VertexOperations, OnlyPositionIsTouched) {
 TEST(ViewAndProjection, CameraSpaceIsLeftHanded) {
     Matrix view;
     ViewMatrix(view, {1, 2, 3}, {1, 2, 13}, {0, 1, 0}, 0.0f);
-    ExpectNear(TransformPoint({1, 2, 8}, view), {0, 0, 5});
-    ExpectNear(TransformPoint({2, 2, 3}, view), {1, 0, 0});
-    ExpectNear(TransformPoint({1, 3, 3}, view), {0, 1, 0});
+    ExpectPosition(TransformPoint({1, 2, 8}, view), {0, 0, 5});
+    ExpectPosition(TransformPoint({2, 2, 3}, view), {1, 0, 0});
+    ExpectPosition(TransformPoint({1, 3, 3}, view), {0, 1, 0});
 
     // Looking along -x (yaw a quarter turn left): +z of the world is to the right.
     ViewMatrix(view, {0, 0, 0}, {-1, 0, 0}, {0, 1, 0}, 0.0f);
-    ExpectNear(TransformPoint({-4, 0, 0}, view), {0, 0, 4});
-    ExpectNear(TransformPoint({0, 0, 1}, view), {1, 0, 0});
+    ExpectPosition(TransformPoint({-4, 0, 0}, view), {0, 0, 4});
+    ExpectPosition(TransformPoint({0, 0, 1}, view), {1, 0, 0});
 }
 
 TEST(ViewAndProjection, DepthRunsFromZeroAtNearToOneAtFar) {

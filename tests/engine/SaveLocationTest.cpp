@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/SaveLocation.h"
 #include "engine/Zi3v.h"
@@ -15,11 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class SaveLocationTest : public ::testing::Test {
 protected:
@@ -101,7 +95,7 @@ TEST_F(SaveLocationTest, InstalledCopyWritesSettingsAndHighscoresPerUserWithTheS
     HighscoreTable table;
     EXPECT_EQ(UpdateHighscore(engine, table, "Ann", 120), 0);
 
-    EXPECT_EQ(Contents(user / "Data" / "Setting.dat"), "1\r\n\"Ann\"\r\n");
+    EXPECT_EQ(ReadWholeFile(user / "Data" / "Setting.dat"), "1\r\n\"Ann\"\r\n");
     EXPECT_EQ(fs::file_size(user / "Data" / "Highscore.dat"), 160u);
     EXPECT_EQ(ReadHighscoreTable(engine).HighscoreNames[0], "Ann");
     EXPECT_EQ(ReadSettings(engine).PlayerName, "Ann");
@@ -115,7 +109,7 @@ TEST_F(SaveLocationTest, UnmarkedCopyIgnoresTheUserFolder) {
     Zi3v engine(platform);
 
     WriteSettings(engine, StartSettings{0, "Bob"});
-    EXPECT_EQ(Contents(program / "Data" / "Setting.dat"), "0\r\n\"Bob\"\r\n");
+    EXPECT_EQ(ReadWholeFile(program / "Data" / "Setting.dat"), "0\r\n\"Bob\"\r\n");
     EXPECT_FALSE(fs::exists(user));
 }
 

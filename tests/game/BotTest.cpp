@@ -162,13 +162,17 @@ struct WallCase {
     Vector3 direction;
     float random;
     float targetYaw;
+    // Far off unless the player is what blocks the bot.
+    Vector3 player = {10, 0, 50};
 };
 
 class WallReactionTest : public BotTest, public ::testing::WithParamInterface<WallCase> {};
 
 // The level's walkable area is x 0..58, z 6..64; the bot keeps 1.5 away.
+// The player blocks it as a wall does.
 TEST_P(WallReactionTest, TurnsToAHeadingAwayFromTheWall) {
     const WallCase& c = GetParam();
+    game.player.Position = c.player;
     game.bot.Position = c.position;
     game.bot.Angles.y = 2;
     game.bot.Frame = nullptr;
@@ -192,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"NorthWallLow", {30, 0, 62.4f}, {0, 0, 1}, 0, -1.57075f},
                       WallCase{"NorthWallHigh", {30, 0, 62.4f}, {0, 0, 1}, 0.9999f, 1.57075f},
                       WallCase{"SouthWallLow", {30, 0, 7.6f}, {0, 0, -1}, 0, 1.57075f},
-                      WallCase{"SouthWallHigh", {30, 0, 7.6f}, {0, 0, -1}, 0.9999f, 4.71225f}),
+                      WallCase{"SouthWallHigh", {30, 0, 7.6f}, {0, 0, -1}, 0.9999f, 4.71225f},
+                      WallCase{"PlayerInTheWay", {30, 0, 30}, {0, 0, -1}, 0, 1.57075f, {30, 0, 28}}),
     [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BotTest, CornerTurnsTheBotRound) {
@@ -203,15 +208,6 @@ TEST_F(BotTest, CornerTurnsTheBotRound) {
     Update();
     EXPECT_FLOAT_EQ(game.bot.TargetYaw, 2 + 3.1415f);
     EXPECT_FLOAT_EQ(game.bot.WalkLimit, 20);
-}
-
-TEST_F(BotTest, PlayerBlocksTheBot) {
-    game.player.Position = {30, 0, 28};
-    Walking({0, 0, -1});
-    env.World().randomValues = {0, 0.5f};
-    Update();
-    EXPECT_EQ(game.bot.State, BotState::Turning);
-    EXPECT_FLOAT_EQ(game.bot.TargetYaw, 1.57075f);
 }
 
 TEST_F(BotTest, WalkLimitReachedLeavesTheMeshesOneStepBehind) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -15,6 +14,7 @@
 #include "game/LevelLoading.h"
 #include "start/Settings.h"
 #include "support/GameTestEnvironment.h"
+#include "support/HighscoreFiles.h"
 #include "tests/game/ScriptedPlayer.h"
 
 // Every file of the shipped game missing and cut short at many points, on
@@ -31,11 +31,6 @@ using testplatform::Keys;
 
 const std::string OBJECTS_MESSAGE = "There was an error while loading the 3d-objects.";
 const std::string COORDINATES_MESSAGE = "There was an error while loading the 3d-coordinates.";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 void WriteFile(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
@@ -129,7 +124,7 @@ std::vector<Damage> DamagesOf(const std::vector<std::string>& files) {
     std::vector<Damage> damages;
     for (const std::string& file : files) {
         damages.push_back({file, std::nullopt});
-        const std::string text = ReadFile(fs::path(TARVEX_ASSETS_DIR) / file);
+        const std::string text = ReadWholeFile(fs::path(TARVEX_ASSETS_DIR) / file);
         for (const size_t cut : CutPoints(file, text)) {
             damages.push_back({file, cut});
         }
@@ -160,7 +155,7 @@ protected:
     template <typename Play>
     void WithDamage(const Damage& damage, Play&& play) {
         const fs::path path = folder->Path() / damage.file;
-        const std::string original = ReadFile(path);
+        const std::string original = ReadWholeFile(path);
         if (damage.keep) {
             WriteFile(path, original.substr(0, *damage.keep));
         } else {
@@ -256,16 +251,6 @@ TEST_F(DamagedFilesTest, DamagedLevelDataNeverStopsTheGame) {
     }
 }
 
-// The highscore file after a round, whatever it held before.
-void ExpectValidHighscoreFile(const fs::path& file, const std::string& what) {
-    const std::string bytes = ReadFile(file);
-    ASSERT_EQ(bytes.size(), 160u) << what;
-    for (size_t entry = 0; entry < 5; ++entry) {
-        const int length = static_cast<uint8_t>(bytes[32 * entry]) | (static_cast<uint8_t>(bytes[32 * entry + 1]) << 8);
-        EXPECT_LE(length, 14) << what << ", entry " << entry;
-    }
-}
-
 TEST_F(DamagedFilesTest, RandomSettingsAndHighscoresLeaveAValidHighscoreFile) {
     std::mt19937 random(2026);
     const auto randomBytes = [&](size_t count) {
@@ -287,7 +272,7 @@ TEST_F(DamagedFilesTest, RandomSettingsAndHighscoresLeaveAValidHighscoreFile) {
         EXPECT_NO_THROW(WriteSettings(fresh.engine, StartSettings{restored.ResolutionIndex, "Ann"})) << what;
 
         EXPECT_EQ(PlayOneRound(fresh), 0) << what;
-        ExpectValidHighscoreFile(highscores, what);
+        EXPECT_EQ(HighscoreFileProblem(highscores), "") << what;
         EXPECT_EQ(ReadSettings(fresh.engine).PlayerName, "Ann") << what;
     }
     fs::remove(settings);
@@ -310,7 +295,7 @@ TEST_F(DamagedFilesTest, WithoutTheBackgroundTheMenuIsWrittenOverTheOldScreen) {
         EXPECT_LE(world.flips, 3);
         EXPECT_GT(flipsWithBackground, world.flips + 3);
         // The menu and the highscore were drawn all the same.
-        ExpectValidHighscoreFile(folder->Path() / "Data" / "Highscore.dat", "no background");
+        EXPECT_EQ(HighscoreFileProblem(folder->Path() / "Data" / "Highscore.dat"), "");
     });
     fs::remove(folder->Path() / "Data" / "Highscore.dat");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WeaponFixture.h"
 #include "engine/Math.h"
@@ -64,7 +65,7 @@ TEST_F(WeaponFixture, EjectedBulletStartsBesideTheWeaponWithRandomDrift) {
 class FallingBulletsTest : public WeaponFixture {
 protected:
     // Bullet i at (i, height, i) drifting by (0.01 i, 0, 0.02 i) a frame.
-    void Eject(std::initializer_list<float> heights) {
+    void Eject(const std::vector<float>& heights) {
         int slot = 0;
         for (const float height : heights) {
             game.weapon.BulletMeshes[slot].MoveTo({float(slot), height, float(slot)});
@@ -84,25 +85,34 @@ TEST_F(FallingBulletsTest, DriftAndFallByFrameNotBySecond) {
     EXPECT_FLOAT_EQ(game.weapon.BulletMotion[1].Fall, 0.2f);
 }
 
-TEST_F(FallingBulletsTest, BulletBelowTheFloorLeavesAndTheOthersMoveDown) {
-    Eject({5, 0.05f, 5, 5});
+// Bullets below the floor leave; those after them move down a slot, and
+// every remaining bullet moves exactly once.
+struct LeavingCase {
+    const char* name;
+    std::vector<float> heights;
+    // The slots, in the order they were ejected, that remain.
+    std::vector<int> remaining;
+};
+
+class LeavingBulletsTest : public FallingBulletsTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingBulletsTest, TheOthersMoveDownAndMoveOnce) {
+    const LeavingCase& c = GetParam();
+    Eject(c.heights);
     MoveEjectedBullets(game.weapon, game.round);
-    ASSERT_EQ(game.weapon.BulletCount, 3);
-    // Every remaining bullet moved exactly once.
-    ExpectPosition(game.weapon.BulletMeshes[0].GetPosition(), {0, 4.9f, 0}, 1e-5f);
-    ExpectPosition(game.weapon.BulletMeshes[1].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
-    ExpectPosition(game.weapon.BulletMeshes[2].GetPosition(), {3.03f, 4.9f, 3.06f}, 1e-5f);
-    EXPECT_EQ(game.weapon.BulletMotion[1].SpawnTime, 102.0f);
-    EXPECT_EQ(game.weapon.BulletMotion[2].SpawnTime, 103.0f);
-    EXPECT_FLOAT_EQ(game.weapon.BulletMotion[2].Fall, 0.1f);
+    ASSERT_EQ(game.weapon.BulletCount, static_cast<int16_t>(c.remaining.size()));
+    for (size_t now = 0; now < c.remaining.size(); ++now) {
+        const float was = static_cast<float>(c.remaining[now]);
+        ExpectPosition(game.weapon.BulletMeshes[now].GetPosition(), {1.01f * was, 4.9f, 1.02f * was}, 1e-5f);
+        EXPECT_EQ(game.weapon.BulletMotion[now].SpawnTime, 100.0f + was) << "slot " << now;
+        EXPECT_FLOAT_EQ(game.weapon.BulletMotion[now].Fall, 0.1f) << "slot " << now;
+    }
 }
 
-TEST_F(FallingBulletsTest, NeighboursBelowTheFloorBothLeave) {
-    Eject({0.05f, 0.05f, 5});
-    MoveEjectedBullets(game.weapon, game.round);
-    ASSERT_EQ(game.weapon.BulletCount, 1);
-    ExpectPosition(game.weapon.BulletMeshes[0].GetPosition(), {2.02f, 4.9f, 2.04f}, 1e-5f);
-    EXPECT_EQ(game.weapon.BulletMotion[0].SpawnTime, 102.0f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Floors, LeavingBulletsTest,
+    ::testing::Values(LeavingCase{"OneBelowTheFloor", {5, 0.05f, 5, 5}, {0, 2, 3}},
+                      LeavingCase{"NeighboursBelowTheFloor", {0.05f, 0.05f, 5}, {2}}),
+    [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

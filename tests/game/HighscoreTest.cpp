@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
@@ -29,8 +28,8 @@ protected:
     fs::path FilePath() const { return env.directory.Path() / "Data" / "Highscore.dat"; }
 
     Bytes FileBytes() const {
-        std::ifstream file(FilePath(), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        const std::string bytes = ReadWholeFile(FilePath());
+        return Bytes(bytes.begin(), bytes.end());
     }
 
     void WriteBytes(const Bytes& bytes) const {
@@ -127,19 +126,33 @@ TEST_F(HighscoreTest, NewScoreGoesBelowAnEqualOlderScore) {
     EXPECT_EQ(red, std::vector<std::string>{"4.: 300 points of New"});
 }
 
-TEST_F(HighscoreTest, ScoreNoBetterThanTheLowestIsNotEnteredAndTheFileIsKept) {
-    for (const int16_t score : {100, 99, -3}) {
+// Scores that are not entered: the update reports no place, and the file
+// is what it was (or, when there was none, the empty table).
+struct NotEnteredCase {
+    const char* name;
+    bool fullTable;  // otherwise no file at all
+    int16_t score;
+};
+
+class NotEnteredTest : public HighscoreTest, public ::testing::WithParamInterface<NotEnteredCase> {};
+
+TEST_P(NotEnteredTest, NoPlaceAndTheFileIsKept) {
+    const NotEnteredCase& c = GetParam();
+    if (c.fullTable) {
         WriteTable({{"A", 500}, {"B", 400}, {"C", 300}, {"D", 200}, {"E", 100}});
-        const Bytes before = FileBytes();
-        EXPECT_EQ(UpdateHighscore(env.engine, working, "New", score), -1) << score;
-        EXPECT_EQ(FileBytes(), before) << score;
     }
+    const Bytes before = c.fullTable ? FileBytes() : EmptyEntries(5);
+    EXPECT_EQ(UpdateHighscore(env.engine, working, "New", c.score), -1);
+    EXPECT_EQ(FileBytes(), before);
 }
 
-TEST_F(HighscoreTest, ZeroNeverEntersFreePlaces) {
-    EXPECT_EQ(UpdateHighscore(env.engine, working, "Zed", 0), -1);
-    EXPECT_EQ(FileBytes(), EmptyEntries(5));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Scores, NotEnteredTest,
+    ::testing::Values(NotEnteredCase{"EqualToTheLowest", true, 100}, NotEnteredCase{"BelowTheLowest", true, 99},
+                      NotEnteredCase{"Negative", true, -3},
+                      // Zero never enters the free places of a new table.
+                      NotEnteredCase{"ZeroWithoutAFile", false, 0}),
+    [](const ::testing::TestParamInfo<NotEnteredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HighscoreTest, WrittenFileIsTenRecordsInWindows1252) {
     // "Zoë€", twenty characters, a name with a character Windows-1252 lacks,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,28 +82,51 @@ TEST_F(LevelLoadingTest, SecondGameReusesLightsAndPoolButTakesANewFlashSlot) {
     EXPECT_NE(game.bot.Animation.GetKeyFrameObj(0), firstStand);
 }
 
-TEST_F(LevelLoadingTest, MissingMeshIsReportedAfterEveryLoadWasTried) {
-    Remove("Objects/Bullet.obj");
-    ExpectFatal(true, "There was an error while loading the 3d-objects.");
-    EXPECT_EQ(game.bot.Animation.ObjCount, 4);
-    EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
+// Damage that ends the program with one of the two loading messages.
+const char* const OBJECTS_MESSAGE = "There was an error while loading the 3d-objects.";
+const char* const COORDINATES_MESSAGE = "There was an error while loading the 3d-coordinates.";
+
+struct DamageCase {
+    const char* name;
+    // The file removed; nullptr for a weapon mesh without a light.
+    const char* removed;
+    bool firstGame;
+    const char* message;
+    // What else the loading did or left undone before the message.
+    std::function<void(const Game&)> alsoExpect;
+};
+
+class LevelDamageTest : public LevelLoadingTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(LevelDamageTest, EndsWithTheMessage) {
+    const DamageCase& c = GetParam();
+    if (c.removed != nullptr) {
+        Remove(c.removed);
+    } else {
+        WriteMesh(env.directory, "Weapon", FlatFace(0, 0, 0.4f, 1.2f, 0.2f), 0);
+    }
+    ExpectFatal(c.firstGame, c.message);
+    if (c.alsoExpect) {
+        c.alsoExpect(game);
+    }
 }
 
-TEST_F(LevelLoadingTest, MissingKeyFrameIsAMissingMesh) {
-    Remove("Objects/Bot StepLeft.lig");
-    ExpectFatal(false, "There was an error while loading the 3d-objects.");
-}
-
-TEST_F(LevelLoadingTest, WeaponWithoutALightStopsAtTheFlash) {
-    WriteMesh(env.directory, "Weapon", FlatFace(0, 0, 0.4f, 1.2f, 0.2f), 0);
-    ExpectFatal(true, "There was an error while loading the 3d-coordinates.");
-    EXPECT_EQ(game.weapon.BulletMeshes[0].VertexCount, 0);
-}
-
-TEST_F(LevelLoadingTest, MissingBloodDecalInTheFirstGame) {
-    Remove("Objects/Blood.obj");
-    ExpectFatal(true, "There was an error while loading the 3d-coordinates.");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, LevelDamageTest,
+    ::testing::Values(
+        // A missing mesh is reported after every load was tried.
+        DamageCase{"MissingMesh", "Objects/Bullet.obj", true, OBJECTS_MESSAGE,
+                   [](const Game& game) {
+                       EXPECT_EQ(game.bot.Animation.ObjCount, 4);
+                       EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
+                   }},
+        DamageCase{"MissingKeyFrame", "Objects/Bot StepLeft.lig", false, OBJECTS_MESSAGE, nullptr},
+        // The weapon's light becomes the flash: without it loading stops
+        // there, before the bullets.
+        DamageCase{"WeaponWithoutALight", nullptr, true, COORDINATES_MESSAGE,
+                   [](const Game& game) { EXPECT_EQ(game.weapon.BulletMeshes[0].VertexCount, 0); }},
+        DamageCase{"MissingBloodDecalInTheFirstGame", "Objects/Blood.obj", true, COORDINATES_MESSAGE, nullptr}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelLoadingTest, MissingBloodTextureIsNoError) {
     Remove("Textures/Blood.bmp");

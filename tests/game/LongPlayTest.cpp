@@ -8,6 +8,7 @@
 
 #include "game/HighscoreTable.h"
 #include "support/GameTestEnvironment.h"
+#include "support/HighscoreFiles.h"
 #include "tests/game/ScriptedPlayer.h"
 
 // Two hundred rounds in a row through the menu on the shipped level, played
@@ -32,14 +33,15 @@ constexpr size_t HEAP_SLACK_BYTES = 128 * 1024;
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-bool HighscoreTableIsValid(const Zi3v& engine, std::string& why) {
+// A valid file whose scores stand in order: the rounds start from no file,
+// so every entry was made by the game.
+bool HighscoreTableIsValid(const Zi3v& engine, const std::filesystem::path& file, std::string& why) {
+    why = HighscoreFileProblem(file);
+    if (!why.empty()) {
+        return false;
+    }
     const HighscoreTable table = ReadHighscoreTable(engine);
     for (int entry = 0; entry < HIGHSCORE_ENTRIES; ++entry) {
-        if (table.HighscoreNames[entry].size() > HIGHSCORE_NAME_LIMIT) {
-            why = "entry " + std::to_string(entry) + " has a name of " +
-                  std::to_string(table.HighscoreNames[entry].size()) + " bytes";
-            return false;
-        }
         if (entry > 0 && table.HighscoreScores[entry] > table.HighscoreScores[entry - 1]) {
             why = "entry " + std::to_string(entry) + " scores above the one before";
             return false;
@@ -137,7 +139,7 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck
         }
         EXPECT_EQ(env.engine.NextLightIndex, lightsAfterFirstRound + roundsPlayed - 1) << "round " << roundsPlayed;
         std::string why;
-        EXPECT_TRUE(HighscoreTableIsValid(env.engine, why)) << "round " << roundsPlayed << ": " << why;
+        EXPECT_TRUE(HighscoreTableIsValid(env.engine, env.directory.Path() / "Data" / "Highscore.dat", why)) << "round " << roundsPlayed << ": " << why;
         lastHeap = HeapInUse();
         if (roundsPlayed == SETTLED_ROUND) {
             settledHeap = lastHeap;
@@ -153,7 +155,7 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck
     EXPECT_LT(lastHeap, settledHeap + HEAP_SLACK_BYTES)
         << "the heap grew by " << (lastHeap - settledHeap) << " bytes from round " << SETTLED_ROUND << " to "
         << ROUNDS;
-    EXPECT_EQ(std::filesystem::file_size(env.directory.Path() / "Data" / "Highscore.dat"), 160u);
+    EXPECT_EQ(HighscoreFileProblem(env.directory.Path() / "Data" / "Highscore.dat"), "");
     // The rounds were played for real: the bot was fragged in each, so
     // every entry holds a frag's points.
     const HighscoreTable table = ReadHighscoreTable(env.engine);

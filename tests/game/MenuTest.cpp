@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/Menu.h"
 #include "support/GameTestEnvironment.h"
+#include "tests/game/ScriptedPlayer.h"
 
 namespace {
 
@@ -199,61 +201,41 @@ TEST_F(MenuTest, CreditsWaitForEscapeAndHighscoreWorksWithoutAFile) {
                                                  "ESC to continue"}));
 }
 
-// Plays the user for whole games: presses Escape when a screen asks for
-// it, keeps off the keys during a game, and at the menu presses and lets go
-// of its keys one after the other. The last press must end the program.
+// Whole games played through the menu by the scripted player; each game
+// ends by the clock after a frame or two.
 class MenuGameTest : public MenuTest {
 protected:
-    MenuGameTest() : MenuTest(true) {}
+    MenuGameTest() : MenuTest(true) { env.World().clockStep = 50.0f; }
 
-    void PlayUser(std::deque<KeyboardState> presses) {
-        menuPresses = std::move(presses);
-        // Each game ends by the clock after a frame or two.
-        env.World().clockStep = 50.0f;
-        env.World().onProcessEvents = [this] { ChooseKeys(); };
+    // Plays the presses; counts every text drawn and every call made.
+    int PlayUser(std::deque<KeyboardState> presses) {
+        ScriptedPlayer player(*env.game, env.World());
+        player.MenuPresses = std::move(presses);
+        player.BeforeDroppingLogs = [this](const std::vector<testplatform::TextCall>& texts,
+                                           const std::vector<std::string>& calls) {
+            for (const auto& text : texts) {
+                ++textsDrawn[text.text];
+            }
+            for (const auto& call : calls) {
+                ++callsMade[call];
+            }
+        };
+        return player.Run("Ann");
     }
 
-    void ChooseKeys() {
-        testplatform::TestWorld& world = env.World();
-        if (!env.engine.Keyboard) {
-            return;  // shut down on the way out
-        }
-        const std::string shown = world.texts.empty() ? "" : world.texts.back().text;
-        if (shown == "ESC to continue") {
-            world.heldKeys = Keys({KEY_ESCAPE});
-        } else if (shown == ITEMS.back()) {
-            PressNextKeys(world);
-        } else {
-            world.heldKeys = NONE;
-        }
-    }
-
-    // Every press is let go before the next one.
-    void PressNextKeys(testplatform::TestWorld& world) {
-        if (world.heldKeys != NONE) {
-            world.heldKeys = NONE;
-        } else if (!menuPresses.empty()) {
-            world.heldKeys = menuPresses.front();
-            menuPresses.pop_front();
-        } else {
-            throw ScriptDone{};  // the presses should have ended the program
-        }
-    }
-
-    std::deque<KeyboardState> menuPresses;
+    std::map<std::string, int> textsDrawn;
+    std::map<std::string, int> callsMade;
 };
 
 TEST_F(MenuGameTest, OnlyTheFirstGameSetsUpTheBloodPool) {
-    PlayUser({RETURN, RETURN, DOWN, DOWN, DOWN, RETURN});
-    EXPECT_EQ(RunToExit(), 0);
+    EXPECT_EQ(PlayUser({RETURN, RETURN, DOWN, DOWN, DOWN, RETURN}), 0);
 
-    testplatform::TestWorld& world = env.World();
-    EXPECT_EQ(CountTexts(world, "Loading - please wait..."), 2);
-    EXPECT_EQ(CountTexts(world, "This game: 0 points"), 2);
-    EXPECT_EQ(world.CountCalls("Display.CreateSurfaceFromFile(Blood.bmp)"), 1);
+    EXPECT_EQ(textsDrawn["Loading - please wait..."], 2);
+    EXPECT_EQ(textsDrawn["This game: 0 points"], 2);
+    EXPECT_EQ(callsMade["Display.CreateSurfaceFromFile(Blood.bmp)"], 1);
     // The mouse is taken for each game only.
-    EXPECT_EQ(world.CountCalls("Mouse.Acquire"), 2);
-    EXPECT_EQ(world.CountCalls("Mouse.Unacquire"), 3);
+    EXPECT_EQ(callsMade["Mouse.Acquire"], 2);
+    EXPECT_EQ(callsMade["Mouse.Unacquire"], 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/Collision.h"
 #include "game/PlayerMovement.h"
 #include "support/GameTestEnvironment.h"
+#include "support/VectorExpectations.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ using platform::KEY_UP;
 using testplatform::Keys;
 
 const Vector3 LOOK_ALONG_Z = {0.0f, 0.0f, 1.0f};
-
-void ExpectPosition(const Vector3& actual, float x, float y, float z) {
-    EXPECT_NEAR(actual.x, x, 1e-4f);
-    EXPECT_NEAR(actual.y, y, 1e-4f);
-    EXPECT_NEAR(actual.z, z, 1e-4f);
-}
 
 struct KeyCase {
     const char* name;
@@ -94,8 +89,8 @@ class WalkDirectionTest : public WalkingTest, public ::testing::WithParamInterfa
 TEST_P(WalkDirectionTest, StepsSixUnitsPerSecondRelativeToTheView) {
     const StepCase& c = GetParam();
     Walk(c.keys, c.lookDir);
-    ExpectPosition(game.player.Position, 20 + c.step.x, 0, 20 + c.step.z);
-    ExpectPosition(game.player.Eye, 20 + c.step.x, 2.8f, 20 + c.step.z);
+    ExpectPosition(game.player.Position, {20 + c.step.x, 0, 20 + c.step.z});
+    ExpectPosition(game.player.Eye, {20 + c.step.x, 2.8f, 20 + c.step.z});
     EXPECT_TRUE(WalkSound().playing);
 }
 
@@ -111,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WalkingTest, NoArrowKeyStandsStillAndRewindsTheWalkSound) {
     Walk(Keys({KEY_UP}));
     Walk(Keys({}));
-    ExpectPosition(game.player.Position, 20, 0, 20.6f);
+    ExpectPosition(game.player.Position, {20, 0, 20.6f});
     EXPECT_FALSE(WalkSound().playing);
     EXPECT_EQ(WalkSound().rewinds, 1);
 }
@@ -119,8 +114,8 @@ TEST_F(WalkingTest, NoArrowKeyStandsStillAndRewindsTheWalkSound) {
 TEST_F(WalkingTest, WallBlockingOneAxisSlidesAtFullSpeed) {
     PlaceAt(2, 20);  // on the west limit: any step toward -x is blocked
     Walk(Keys({KEY_UP, KEY_LEFT}));
-    ExpectPosition(game.player.Position, 2, 0, 20.6f);
-    ExpectPosition(game.player.Eye, 2, 2.8f, 20.6f);
+    ExpectPosition(game.player.Position, {2, 0, 20.6f});
+    ExpectPosition(game.player.Eye, {2, 2.8f, 20.6f});
     EXPECT_TRUE(WalkSound().playing);
 }
 
@@ -130,15 +125,15 @@ TEST_F(WalkingTest, SlideAlongAnObstacleRow) {
     game.level.ObstacleCount = 3;
     PlaceAt(20, 21.4f);
     Walk(Keys({KEY_RIGHT, KEY_UP}));
-    ExpectPosition(game.player.Position, 20.6f, 0, 21.4f);
+    ExpectPosition(game.player.Position, {20.6f, 0, 21.4f});
 }
 
 TEST_F(WalkingTest, WalkingStraightIntoAWallStandsStill) {
     PlaceAt(20, 62);
     Walk(Keys({KEY_UP}));
     EXPECT_TRUE(std::isfinite(game.player.Position.x) && std::isfinite(game.player.Position.z));
-    ExpectPosition(game.player.Position, 20, 0, 62);
-    ExpectPosition(game.player.Eye, 20, 2.8f, 62);
+    ExpectPosition(game.player.Position, {20, 0, 62});
+    ExpectPosition(game.player.Eye, {20, 2.8f, 62});
 }
 
 TEST_F(WalkingTest, CornerBlocksBothAxesAndStopsTheWalkSound) {
@@ -146,8 +141,8 @@ TEST_F(WalkingTest, CornerBlocksBothAxesAndStopsTheWalkSound) {
     ASSERT_TRUE(WalkSound().playing);
     PlaceAt(2, 8);
     Walk(Keys({KEY_LEFT, KEY_DOWN}));
-    ExpectPosition(game.player.Position, 2, 0, 8);
-    ExpectPosition(game.player.Eye, 2, 2.8f, 8);
+    ExpectPosition(game.player.Position, {2, 0, 8});
+    ExpectPosition(game.player.Eye, {2, 2.8f, 8});
     EXPECT_FALSE(WalkSound().playing);
     EXPECT_EQ(WalkSound().rewinds, 1);
 }
@@ -164,7 +159,7 @@ TEST_P(BotInTheWayTest, OnlyADeadBotCanBeWalkedThrough) {
     game.bot.Position = {20, 0, 22.5f};
     game.bot.State = GetParam().botState;
     Walk(Keys({KEY_UP}));
-    ExpectPosition(game.player.Position, 20, 0, GetParam().expectedZ);
+    ExpectPosition(game.player.Position, {20, 0, GetParam().expectedZ});
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BotInTheWayTest,
@@ -180,8 +175,8 @@ TEST_F(WalkingTest, HeldWeaponMovesWithThePlayer) {
     game.weapon.State = WeaponState::Ready;
     game.weapon.HeldPos = {21.1f, 1.9f, 21.3f};
     Walk(Keys({KEY_UP}));
-    ExpectPosition(game.weapon.HeldPos, 21.1f, 1.9f, 21.9f);
-    ExpectPosition(game.weapon.HeldMesh.GetPosition(), 21.1f, 1.9f, 21.9f);
+    ExpectPosition(game.weapon.HeldPos, {21.1f, 1.9f, 21.9f});
+    ExpectPosition(game.weapon.HeldMesh.GetPosition(), {21.1f, 1.9f, 21.9f});
 }
 
 TEST_F(WalkingTest, EscapeWaitsForReleaseAndEndsWithoutWalking) {
@@ -189,7 +184,7 @@ TEST_F(WalkingTest, EscapeWaitsForReleaseAndEndsWithoutWalking) {
     EXPECT_TRUE(Move());
     EXPECT_TRUE(env.World().keyboardReads.empty());
     EXPECT_EQ(env.World().CountCalls("Windows.ProcessEvents"), 2);
-    ExpectPosition(game.player.Position, 20, 0, 20);
+    ExpectPosition(game.player.Position, {20, 0, 20});
 }
 
 TEST_F(WalkingTest, UnreadableKeyboardFailsTheWalk) {

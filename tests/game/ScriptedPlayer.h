@@ -8,9 +8,12 @@
 // PassBudget passes without a press it fails, saying what it last saw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/test/TestPlatform.h"
 #include "game/Menu.h"
@@ -25,6 +28,12 @@ public:
     std::function<void(testplatform::TestWorld&)> DuringGame;
     // Called at the menu before each press is made.
     std::function<void()> BeforeMenuPress;
+    // The player keeps only the last text of the logs, which would grow
+    // through a long run; a test that counts what was drawn or called sees
+    // each stretch of new texts and calls here before it is dropped, and
+    // what is left when the run ends.
+    std::function<void(const std::vector<testplatform::TextCall>& texts, const std::vector<std::string>& calls)>
+        BeforeDroppingLogs;
     // Passes of the event loop allowed between two presses: a round of 90
     // seconds at ten frames a second takes about a thousand.
     int PassBudget = 20000;
@@ -43,6 +52,7 @@ public:
             status = BUDGET_SPENT;
         }
         world.onProcessEvents = nullptr;
+        ReportLogs();
         return status;
     }
 
@@ -59,9 +69,11 @@ private:
             return;  // shut down on the way out
         }
         const testplatform::TextCall shown = world.texts.empty() ? testplatform::TextCall{} : world.texts.back();
+        ReportLogs();
         // Only the last text matters; the logs would grow through a long run.
         world.texts.clear();
         world.texts.push_back(shown);
+        keptTexts = 1;
         world.draws.clear();
         world.calls.clear();
         world.lines.clear();
@@ -87,6 +99,16 @@ private:
         }
     }
 
+    // The texts and calls since the last report; the text kept from before
+    // is not new.
+    void ReportLogs() {
+        if (BeforeDroppingLogs) {
+            const auto kept = static_cast<std::ptrdiff_t>(std::min(keptTexts, world.texts.size()));
+            const std::vector<testplatform::TextCall> texts(world.texts.begin() + kept, world.texts.end());
+            BeforeDroppingLogs(texts, world.calls);
+        }
+    }
+
     void PressNextKey() {
         if (world.heldKeys != platform::KeyboardState{}) {
             world.heldKeys = {};
@@ -106,4 +128,5 @@ private:
     Game& game;
     testplatform::TestWorld& world;
     int passesSincePress = 0;
+    size_t keptTexts = 0;
 };

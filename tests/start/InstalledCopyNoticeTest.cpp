@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/SaveLocation.h"
 #include "start/StartScreen.h"
@@ -75,9 +74,8 @@ protected:
 
 TEST_F(InstalledCopyNoticeTest, WritableUserFolderGivesNoNoticeAndKeepsTheSettings) {
     EXPECT_TRUE(EnterAndExit().empty());
-    std::ifstream file(user / "Data" / "Setting.dat", std::ios::binary);
     // Index 1: the last resolution stays selected.
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "1\r\n\"Ann\"\r\n");
+    EXPECT_EQ(ReadWholeFile(user / "Data" / "Setting.dat"), "1\r\n\"Ann\"\r\n");
 }
 
 TEST_F(InstalledCopyNoticeTest, UnwritableUserFolderGivesTheNotice) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "start/Settings.h"
@@ -21,8 +20,7 @@ protected:
     fs::path FilePath() const { return directory.Path() / "Data" / "Setting.dat"; }
 
     std::string FileText() const {
-        std::ifstream file(FilePath(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return ReadWholeFile(FilePath());
     }
 
     TemporaryDirectory directory;

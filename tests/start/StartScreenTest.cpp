@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "start/StartScreen.h"
@@ -54,8 +53,7 @@ protected:
     testplatform::TestWorld& World() { return platform.world; }
 
     std::string SettingsText() const {
-        std::ifstream file(directory.Path() / "Data" / "Setting.dat", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return ReadWholeFile(directory.Path() / "Data" / "Setting.dat");
     }
 
     // Clicks "ENTER"; in the menu the user goes straight down to
@@ -104,7 +102,6 @@ TEST_F(StartScreenTest, WithoutSettingsTheLastResolutionIsChosenAndTheNameIsEmpt
     EXPECT_EQ(view.entries, (std::vector<std::string>{"640 x 480", "800 x 600"}));
     EXPECT_EQ(view.selected, 1);
     EXPECT_EQ(view.name, "");
-    EXPECT_EQ(view.deviceInfo, "Render-Device: Software");
     EXPECT_TRUE(World().messageBoxes.empty());
 }
 
@@ -125,10 +122,17 @@ TEST_F(StartScreenTest, SavedIndexIsUsedOnlyWhenItIsInTheList) {
     }
 }
 
-TEST_F(StartScreenTest, HardwareDeviceIsNamed) {
-    World().devices = {platform::GUID_RGB_DEVICE, platform::GUID_HAL_DEVICE};
-    LoadStartScreen(engine, view);
-    EXPECT_EQ(view.deviceInfo, "Render-Device: Hardware");
+TEST_F(StartScreenTest, DeviceInfoNamesTheDeviceTheGameWillUse) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{platform::GUID_RGB_DEVICE}, "Render-Device: Software"},
+        {{platform::GUID_RGB_DEVICE, platform::GUID_HAL_DEVICE}, "Render-Device: Hardware"},
+    };
+    for (const auto& [devices, shown] : cases) {
+        World().devices = devices;
+        view.deviceInfo.clear();
+        LoadStartScreen(engine, view);
+        EXPECT_EQ(view.deviceInfo, shown) << devices.size() << " devices";
+    }
 }
 
 TEST_F(StartScreenTest, NoGraphicsPlatformEndsTheProgramBeforeTheWindowShows) {

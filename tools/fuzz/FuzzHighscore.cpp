@@ -10,18 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "FuzzInput.h"
 #include "engine/Zi3v.h"
 #include "engine/platform/test/TestPlatform.h"
 #include "game/HighscoreTable.h"
+#include "support/HighscoreFiles.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-constexpr uintmax_t HIGHSCORE_FILE_BYTES = 160;
 
 struct HighscoreWorld {
     HighscoreWorld() : platform(scratch.Path().string()), engine(platform) {}
@@ -36,11 +34,6 @@ void Require(bool condition, const char* what) {
         std::fprintf(stderr, "highscore inconsistency: %s\n", what);
         std::abort();
     }
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // A name of plain printable characters that fits a record is stored as it
@@ -77,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HighscoreTable table;
     const int16_t rank = UpdateHighscore(world.engine, table, name, score);
 
-    Require(std::filesystem::file_size(path) == HIGHSCORE_FILE_BYTES, "the written file is not 160 bytes");
+    const std::string problem = HighscoreFileProblem(path);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "highscore file: %s\n", problem.c_str());
+    }
+    Require(problem.empty(), "the written file is not a valid highscore file");
     Require(rank >= -1 && rank < HIGHSCORE_ENTRIES, "the rank lies outside the table");
     Require(rank == -1 || (table.HighscoreScores[rank] == score && table.HighscoreNames[rank] == name),
             "the new entry is not in the working copy");
@@ -100,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // What was written reads back as a table that writes the same bytes.
-    const std::string written = FileBytes(path);
+    const std::string written = ReadWholeFile(path);
     WriteHighscoreTable(world.engine, after);
-    Require(FileBytes(path) == written, "writing the read-back table changed the file");
+    Require(ReadWholeFile(path) == written, "writing the read-back table changed the file");
     return 0;
 }

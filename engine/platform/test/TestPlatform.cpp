@@ -42,6 +42,10 @@ void TestWorld::Enter(const std::string& name, const std::string& detail) {
     if (onCall) {
         onCall(calls.back());
     }
+    FailIfPlanned(name);
+}
+
+void TestWorld::FailIfPlanned(const std::string& name) {
     const auto planned = failures.find(name);
     if (planned == failures.end() || planned->second == 0) {
         return;
@@ -414,6 +418,7 @@ public:
 
     void Seed(float seed) override { state = static_cast<uint32_t>(seed * 1000.0f); }
     float Next() override {
+        world.FailIfPlanned("Random.Next");
         if (!world.randomValues.empty()) {
             const float value = world.randomValues.front();
             world.randomValues.pop_front();

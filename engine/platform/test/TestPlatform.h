@@ -118,6 +118,9 @@ struct TestWorld {
 
     // Throws PlatformError when the named call is planned to fail; logs it.
     void Enter(const std::string& name, const std::string& detail = "");
+    // The same without the log, for calls too frequent to log: the random
+    // draws ("Random.Next").
+    void FailIfPlanned(const std::string& name);
     int CountCalls(const std::string& prefix) const;
     // Planned failures (a count other than 0) whose name no call matched.
     std::vector<std::string> UnfiredFailures() const;
