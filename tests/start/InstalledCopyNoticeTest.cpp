@@ -8,29 +8,13 @@
 
 #include "engine/SaveLocation.h"
 #include "start/StartScreen.h"
+#include "support/FakeStartView.h"
 #include "support/GameTestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testplatform::Keys;
-
-class NameOnlyView : public StartView {
-public:
-    void ClearResolutions() override { count = 0; }
-    void AddResolution(const std::string&) override { ++count; }
-    int ResolutionCount() const override { return count; }
-    int SelectedResolution() const override { return selected; }
-    void SelectResolution(int index) override { selected = index; }
-    std::string NameText() const override { return name; }
-    void SetNameText(const std::string& text) override { name = text; }
-    void SetDeviceInfo(const std::string&) override {}
-    void HideStartWindow() override {}
-
-    int count = 0;
-    int selected = -1;
-    std::string name;
-};
 
 class InstalledCopyNoticeTest : public ::testing::Test {
 protected:
@@ -53,7 +37,7 @@ protected:
         platform.userDataDirectory = user.string();
         Zi3v engine(platform);
         Game game(engine);
-        NameOnlyView view;
+        FakeStartView view;
         LoadStartScreen(engine, view);
         view.name = "Ann";
         platform.world.keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_DOWN}), Keys({}),

@@ -9,26 +9,10 @@
 
 #include "engine/platform/DisplayGeometry.h"
 #include "start/StartScreen.h"
+#include "support/FakeStartView.h"
 #include "support/GameTestEnvironment.h"
 
 namespace {
-
-class ListView : public StartView {
-public:
-    void ClearResolutions() override { entries.clear(); }
-    void AddResolution(const std::string& entry) override { entries.push_back(entry); }
-    int ResolutionCount() const override { return static_cast<int>(entries.size()); }
-    int SelectedResolution() const override { return selected; }
-    void SelectResolution(int index) override { selected = index; }
-    std::string NameText() const override { return name; }
-    void SetNameText(const std::string& text) override { name = text; }
-    void SetDeviceInfo(const std::string&) override {}
-    void HideStartWindow() override {}
-
-    std::vector<std::string> entries;
-    int selected = -1;
-    std::string name;
-};
 
 struct ListCase {
     const char* name;
@@ -43,7 +27,7 @@ TEST_P(ResolutionListTest, AscendingWithoutRepeatsOrLowModesAndTheLargestChosen)
     const ListCase& c = GetParam();
     GameTestEnvironment env;
     env.World().modes = OfferedDisplayModes(c.sdlModes, c.desktopWidth, c.desktopHeight);
-    ListView view;
+    FakeStartView view;
 
     LoadStartScreen(env.engine, view);
 

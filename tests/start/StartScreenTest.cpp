@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "start/StartScreen.h"
+#include "support/FakeStartView.h"
 #include "support/GameTestEnvironment.h"
 
 namespace {
@@ -18,29 +19,6 @@ using testplatform::Keys;
 const std::string WRITE_PROTECTED =
     "The settings couldn't be saved because the files are write-protected. Disable the write-protection in "
     "the Data-folder.";
-
-// The start window's controls, logging the hiding of the window into the
-// platform's call log so its order against the platform calls shows.
-class FakeStartView : public StartView {
-public:
-    explicit FakeStartView(testplatform::TestWorld& world) : world(world) {}
-
-    void ClearResolutions() override { entries.clear(); }
-    void AddResolution(const std::string& entry) override { entries.push_back(entry); }
-    int ResolutionCount() const override { return static_cast<int>(entries.size()); }
-    int SelectedResolution() const override { return selected; }
-    void SelectResolution(int index) override { selected = index; }
-    std::string NameText() const override { return name; }
-    void SetNameText(const std::string& text) override { name = text; }
-    void SetDeviceInfo(const std::string& text) override { deviceInfo = text; }
-    void HideStartWindow() override { world.calls.push_back("StartView.Hide"); }
-
-    testplatform::TestWorld& world;
-    std::vector<std::string> entries;
-    int selected = -1;
-    std::string name = "unset";
-    std::string deviceInfo;
-};
 
 class StartScreenTest : public ::testing::Test {
 protected:
