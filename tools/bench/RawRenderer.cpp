@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/DisplayGeometry.h"
+
 namespace bench {
 
 namespace {
@@ -192,10 +194,12 @@ void RawRenderer::PackLights(const std::vector<RecordedFrame>& recorded) {
     for (const RecordedFrame& frame : recorded) {
         auto& sets = packedLights.emplace_back();
         for (const auto& lights : frame.lightSets) {
+            // The device shades the most recently registered of the enabled
+            // lights, the highest slots, newest first.
             const int count = std::min<int>(static_cast<int>(lights.size()), MAX_LIGHTS);
             std::vector<float> floats;
             for (int i = 0; i < count; ++i) {
-                AppendLight(floats, lights[static_cast<size_t>(i)]);
+                AppendLight(floats, lights[lights.size() - 1 - static_cast<size_t>(i)]);
             }
             auto& bytes = sets.emplace_back(16 + floats.size() * sizeof(float));
             const int32_t header[4] = {count, 0, 0, 0};
@@ -235,9 +239,18 @@ void RawRenderer::Present() {
     int windowHeight = 0;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+    // Placed on the window as the game's backend places its picture: the
+    // largest rectangle of the same shape, black bars around it.
+    const platform::Rect fitted = FittedPictureRect(width, height, windowWidth, windowHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glDisable(GL_SCISSOR_TEST);
+    if (fitted.x2 - fitted.x1 != windowWidth || fitted.y2 - fitted.y1 != windowHeight) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, width, height, fitted.x1, windowHeight - fitted.y1, fitted.x2, windowHeight - fitted.y2,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window);
     glFinish();
 }
