@@ -27,7 +27,8 @@ void Zi3v::ListDisplayModes() {
     DisplayModes.clear();
     for (const DisplayMode& mode : DDraw->GetDisplayModesEnum()) {
         const auto size = std::make_pair(static_cast<int16_t>(mode.width), static_cast<int16_t>(mode.height));
-        if (mode.height >= 480 && std::find(DisplayModes.begin(), DisplayModes.end(), size) == DisplayModes.end()) {
+        if (mode.height >= 480 &&
+            std::find(DisplayModes.begin(), DisplayModes.end(), size) == DisplayModes.end()) {
             DisplayModes.push_back(size);
         }
     }

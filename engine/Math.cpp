@@ -111,9 +111,7 @@ void VectorSubtract(Vector3& dest, const Vector3& a, const Vector3& b) {
     dest = Vector3{a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-void VectorScale(Vector3& dest, const Vector3& v, float s) {
-    dest = Vector3{v.x * s, v.y * s, v.z * s};
-}
+void VectorScale(Vector3& dest, const Vector3& v, float s) { dest = Vector3{v.x * s, v.y * s, v.z * s}; }
 
 void VectorNormalize(Vector3& v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -25,10 +25,13 @@ std::string Zi3v::ProgramPath(const std::string& relativeName) const {
     return JoinPath(platform.ProgramDirectory(), relativeName);
 }
 
-std::string Zi3v::SavePath(const std::string& relativeName) const { return JoinPath(saveDirectory, relativeName); }
+std::string Zi3v::SavePath(const std::string& relativeName) const {
+    return JoinPath(saveDirectory, relativeName);
+}
 
 void Zi3v::FatalError(const std::string& text) {
-    SkipOnFailure([&] { platform.Windows().MessageBox(text, platform::MessageIcon::Error, APPLICATION_TITLE); });
+    SkipOnFailure(
+        [&] { platform.Windows().MessageBox(text, platform::MessageIcon::Error, APPLICATION_TITLE); });
     ShutdownDirectX();
     platform.Windows().EndProgram(1);
     // Not reached: the compiler does not take [[noreturn]] from a virtual call.

@@ -1,13 +1,13 @@
 #include "files/DurableFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
 
 #include "engine/Failure.h"
 
@@ -87,7 +87,8 @@ int CreateTemporary(const std::filesystem::path& target, std::string& temporaryP
     static std::mt19937 names(std::random_device{}());
     int error = 0;
     for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
-        temporaryPath = target.string() + ".new" + std::to_string(getpid()) + "-" + std::to_string(names() % 1000000);
+        temporaryPath =
+            target.string() + ".new" + std::to_string(getpid()) + "-" + std::to_string(names() % 1000000);
         const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             return descriptor;
@@ -123,8 +124,9 @@ void WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
     SyncAndClose(file, path);
 }
 
-void ReplaceThroughTemporary(int descriptor, const std::string& temporaryPath, const std::filesystem::path& target,
-                             const struct stat* existing, std::string_view bytes) {
+void ReplaceThroughTemporary(int descriptor, const std::string& temporaryPath,
+                             const std::filesystem::path& target, const struct stat* existing,
+                             std::string_view bytes) {
     Descriptor file(descriptor);
     try {
         if (existing != nullptr) {

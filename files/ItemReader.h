@@ -18,7 +18,9 @@
 // cause of the failure.
 class ItemReadError : public std::runtime_error {
 public:
-    explicit ItemReadError(const std::string& what) : std::runtime_error(what) { platform::NoteFailure(what); }
+    explicit ItemReadError(const std::string& what) : std::runtime_error(what) {
+        platform::NoteFailure(what);
+    }
 };
 
 class ItemReader {

@@ -76,13 +76,11 @@ Zi3vObject* BotKeyFrame(Bot& bot, int16_t index) { return bot.Animation.GetKeyFr
 
 bool BotCanBeHit(const Bot& bot) {
     switch (bot.State) {
-    case BotState::Standing:
-    case BotState::Turning:
-    case BotState::Walking:
-        return true;
-    case BotState::Dying:
-    case BotState::Dead:
-        return false;
+        case BotState::Standing:
+        case BotState::Turning:
+        case BotState::Walking: return true;
+        case BotState::Dying:
+        case BotState::Dead: return false;
     }
     return false;
 }
@@ -106,20 +104,10 @@ void UpdateBot(Bot& bot, const Round& round, const Level& level, const Player& p
     }
     bot.Timer += round.FrameTime;
     switch (bot.State) {
-    case BotState::Standing:
-        Stand(bot, random);
-        break;
-    case BotState::Turning:
-        Turn(bot, round);
-        break;
-    case BotState::Walking:
-        WalkBot(bot, round, level, player, random);
-        break;
-    case BotState::Dying:
-        Die(bot);
-        break;
-    case BotState::Dead:
-        LieDead(bot, level, player, random);
-        break;
+        case BotState::Standing: Stand(bot, random); break;
+        case BotState::Turning: Turn(bot, round); break;
+        case BotState::Walking: WalkBot(bot, round, level, player, random); break;
+        case BotState::Dying: Die(bot); break;
+        case BotState::Dead: LieDead(bot, level, player, random); break;
     }
 }

@@ -14,12 +14,14 @@ constexpr float WALK_LIMIT_RANGE = 30.0f;
 
 // A target yaw that leads away from the blocked direction; the walking
 // direction for yaw y is (sin y, 0, -cos y).
-float WallReaction(const Bot& bot, const MovementFlags& flags, const Vector3& step, platform::RandomSource& random) {
+float WallReaction(const Bot& bot, const MovementFlags& flags, const Vector3& step,
+                   platform::RandomSource& random) {
     if (flags.x == 0.0f && flags.z == 0.0f) {
         return bot.Angles.y + PI_VALUE;
     }
     if (flags.x == 0.0f) {
-        return step.x > 0.0f ? RandomBetween(random, PI_VALUE, TWO_PI_VALUE) : RandomBetween(random, 0.0f, PI_VALUE);
+        return step.x > 0.0f ? RandomBetween(random, PI_VALUE, TWO_PI_VALUE)
+                             : RandomBetween(random, 0.0f, PI_VALUE);
     }
     return step.z > 0.0f ? RandomBetween(random, -HALF_PI_VALUE, HALF_PI_VALUE)
                          : RandomBetween(random, HALF_PI_VALUE, 4.71225f);
@@ -53,7 +55,9 @@ void ShowWalkCycle(Bot& bot) {
 
 }  // namespace
 
-float DrawWalkLimit(platform::RandomSource& random) { return NextRandom(random) * WALK_LIMIT_RANGE + WALK_LIMIT_MIN; }
+float DrawWalkLimit(platform::RandomSource& random) {
+    return NextRandom(random) * WALK_LIMIT_RANGE + WALK_LIMIT_MIN;
+}
 
 void StartBotTurn(Bot& bot, platform::RandomSource& random) {
     bot.State = BotState::Turning;

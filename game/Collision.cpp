@@ -34,8 +34,8 @@ void CheckBounds(const Level& level, const Vector3& newPos, float radius, Moveme
 // has both trials outside and passes.
 void CheckObstacles(const Level& level, const Vector3& newPos, const Vector3& xTrial, const Vector3& zTrial,
                     float radius, MovementFlags& flags) {
-    const size_t count = std::min(static_cast<size_t>(std::max<int16_t>(level.ObstacleCount, 0)),
-                                  level.Obstacles.size());
+    const size_t count =
+        std::min(static_cast<size_t>(std::max<int16_t>(level.ObstacleCount, 0)), level.Obstacles.size());
     for (size_t index = 0; index < count; ++index) {
         const Vector3& obstacle = level.Obstacles[index];
         if (!InSquare(newPos, obstacle, radius)) {

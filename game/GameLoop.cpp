@@ -62,9 +62,11 @@ void DrawScene(Game& game, const FrameContext& frame) {
     Zi3v& engine = game.Engine;
     SkipOnFailure([&] { Required(engine.Device).BeginScene(); });
     SkipOnFailure([&] {
-        Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f, 0);
+        Required(engine.Device)
+            .Clear(frame.clearRects, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f, 0);
     });
-    SkipOnFailure([&] { Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_ZBUFFER, 0, 1.0f, 0); });
+    SkipOnFailure(
+        [&] { Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_ZBUFFER, 0, 1.0f, 0); });
     SkipOnFailure([&] { engine.RenderObject(game.level.Landscape); });
     Weapon& weapon = game.weapon;
     if (weapon.State != WeaponState::None) {
@@ -91,8 +93,7 @@ void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const F
             .DrawText(10, 10, "Time: " + std::to_string(frame.minutes) + ":" + std::to_string(frame.seconds));
     });
     SkipOnFailure([&] {
-        Required(engine.BackBuffer)
-            .DrawText(10, 40, "Score: " + std::to_string(WholeScore(round.Score)));
+        Required(engine.BackBuffer).DrawText(10, 40, "Score: " + std::to_string(WholeScore(round.Score)));
     });
     if (round.MessageVisible) {
         SkipOnFailure([&] {
@@ -104,7 +105,8 @@ void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const F
     if (weapon.State != WeaponState::None) {
         SkipOnFailure([&] {
             Required(engine.BackBuffer)
-                .DrawText(10, 70, "Bullets: " + std::to_string(static_cast<int16_t>(std::floor(weapon.BulletsLeft))));
+                .DrawText(10, 70,
+                          "Bullets: " + std::to_string(static_cast<int16_t>(std::floor(weapon.BulletsLeft))));
         });
         const int16_t centreX = RoundToScreen(width / 2.0f);
         const int16_t centreY = RoundToScreen(height / 2.0f);
@@ -132,7 +134,8 @@ bool UpdateFrame(Game& game, const FrameContext& frame) {
     // A failing walk ends the game just as Escape does.
     bool escape = true;
     SkipOnFailure([&] {
-        escape = MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, engine, frame.lookDir);
+        escape =
+            MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, engine, frame.lookDir);
     });
     if (escape) {
         return false;

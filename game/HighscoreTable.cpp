@@ -95,7 +95,8 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table) {
         WriteInt16(data, RecordOffset(2 * entry + 2), table.HighscoreScores[entry]);
     }
 
-    WriteFileDurably(HighscorePath(engine), std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    WriteFileDurably(HighscorePath(engine),
+                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score) {

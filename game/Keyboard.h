@@ -6,4 +6,6 @@
 #include "engine/platform/Platform.h"
 
 // A key is down when its state byte is not zero.
-inline bool KeyDown(const platform::KeyboardState& keys, int code) { return keys[static_cast<size_t>(code)] != 0; }
+inline bool KeyDown(const platform::KeyboardState& keys, int code) {
+    return keys[static_cast<size_t>(code)] != 0;
+}

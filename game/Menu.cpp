@@ -59,7 +59,8 @@ struct MenuState {
 void DrawCentredLine(Zi3v& engine, int16_t line, int16_t count, const std::string& text) {
     SkipOnFailure([&] {
         Required(engine.Primary)
-            .DrawText(TextCenterX(engine, TextLength(text)), TextLineY(engine, line, count, LINE_HEIGHT), text);
+            .DrawText(TextCenterX(engine, TextLength(text)), TextLineY(engine, line, count, LINE_HEIGHT),
+                      text);
     });
 }
 
@@ -141,18 +142,10 @@ void ExitProgram(MenuState& menu) {
 
 void RunAction(MenuState& menu) {
     switch (*menu.menuAction) {
-        case MenuItem::NewGame:
-            PlayGame(menu);
-            break;
-        case MenuItem::Highscore:
-            SkipOnFailure([&] { ShowHighscore(menu.engine, 0, false, 0); });
-            break;
-        case MenuItem::Credits:
-            ShowCredits(menu);
-            break;
-        case MenuItem::Exit:
-            ExitProgram(menu);
-            break;
+        case MenuItem::NewGame: PlayGame(menu); break;
+        case MenuItem::Highscore: SkipOnFailure([&] { ShowHighscore(menu.engine, 0, false, 0); }); break;
+        case MenuItem::Credits: ShowCredits(menu); break;
+        case MenuItem::Exit: ExitProgram(menu); break;
     }
 }
 

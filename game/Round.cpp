@@ -23,7 +23,8 @@ void MarkWindows(Round& round, const Vector3& point) {
             newlyMarked = true;
         }
     }
-    if (newlyMarked && round.Elapsed < WINDOW_BONUS_DEADLINE && round.WindowPassed[0] && round.WindowPassed[1]) {
+    if (newlyMarked && round.Elapsed < WINDOW_BONUS_DEADLINE && round.WindowPassed[0] &&
+        round.WindowPassed[1]) {
         round.Score += WINDOW_BONUS_POINTS;
         round.MessageTimer = 0.0f;
         round.MessageVisible = true;

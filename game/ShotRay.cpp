@@ -21,8 +21,8 @@ bool OutsideLevel(const Level& level, const Vector3& point) {
 }
 
 bool InAnyObstacle(const Level& level, const Vector3& point, float halfSize) {
-    for (int16_t index = 0; index < level.ObstacleCount && static_cast<size_t>(index) < level.Obstacles.size();
-         ++index) {
+    for (int16_t index = 0;
+         index < level.ObstacleCount && static_cast<size_t>(index) < level.Obstacles.size(); ++index) {
         if (InSquare(point, level.Obstacles[static_cast<size_t>(index)], halfSize)) {
             return true;
         }
@@ -32,7 +32,8 @@ bool InAnyObstacle(const Level& level, const Vector3& point, float halfSize) {
 
 }  // namespace
 
-ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point, float halfSize) {
+ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point,
+                         float halfSize) {
     MarkWindows(round, point);
     // The bot comes before the level, so a point below the floor inside the
     // bot's square still hits.
@@ -45,7 +46,8 @@ ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const
     return ShotResult::GoesOn;
 }
 
-ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye, const Vector3& lookDir) {
+ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye,
+                     const Vector3& lookDir) {
     Vector3 point = eye;
     for (int step = 0; step < MAX_RAY_STEPS; ++step) {
         const ShotResult result = TraceShotStep(round, bot, level, point, SHOT_HALF_SIZE);

@@ -17,7 +17,9 @@ enum class ShotResult : int16_t {
 
 // One point of the ray: marks the round's windows, then tells whether the
 // ray goes on.
-ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point, float halfSize);
+ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point,
+                         float halfSize);
 // Traces the ray from the eye along the look direction; the first result
 // other than GoesOn.
-ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye, const Vector3& lookDir);
+ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye,
+                     const Vector3& lookDir);

@@ -48,27 +48,26 @@ void UpdateWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const 
     AdvanceTimers(weapon, round);
     weapon.Drop = 0.0f;
     switch (weapon.State) {
-    case WeaponState::Raising:
-        if (weapon.Timer < RAISE_SECONDS) {
-            weapon.Drop = WEAPON_TRAVEL - weapon.Timer / RAISE_SECONDS * WEAPON_TRAVEL;
-        } else {
-            weapon.State = WeaponState::Ready;
-        }
-        break;
-    case WeaponState::Lowering:
-        if (weapon.Timer >= RAISE_SECONDS) {
-            weapon.State = WeaponState::None;
-            return;
-        }
-        Required(engine.ShootSound).Stop();
-        weapon.Drop = weapon.Timer / RAISE_SECONDS * WEAPON_TRAVEL;
-        break;
-    case WeaponState::Firing:
-        FireWeapon(weapon, player, bot, round, level, engine, LookDir, FrameNumber);
-        break;
-    case WeaponState::None:
-    case WeaponState::Ready:
-        break;
+        case WeaponState::Raising:
+            if (weapon.Timer < RAISE_SECONDS) {
+                weapon.Drop = WEAPON_TRAVEL - weapon.Timer / RAISE_SECONDS * WEAPON_TRAVEL;
+            } else {
+                weapon.State = WeaponState::Ready;
+            }
+            break;
+        case WeaponState::Lowering:
+            if (weapon.Timer >= RAISE_SECONDS) {
+                weapon.State = WeaponState::None;
+                return;
+            }
+            Required(engine.ShootSound).Stop();
+            weapon.Drop = weapon.Timer / RAISE_SECONDS * WEAPON_TRAVEL;
+            break;
+        case WeaponState::Firing:
+            FireWeapon(weapon, player, bot, round, level, engine, LookDir, FrameNumber);
+            break;
+        case WeaponState::None:
+        case WeaponState::Ready: break;
     }
     PlaceHeldWeapon(weapon, player, WeaponOffset);
 }

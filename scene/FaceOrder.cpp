@@ -42,9 +42,7 @@ void SortFaces(std::vector<FaceKeys>& list, int32_t first, int32_t last, SortKey
         case SORT_MATERIAL:
             ExchangeSort(list, first, last, [](const FaceKeys& f) { return int32_t{f.material}; });
             break;
-        case SORT_CULL:
-            ExchangeSort(list, first, last, [](const FaceKeys& f) { return f.cull; });
-            break;
+        case SORT_CULL: ExchangeSort(list, first, last, [](const FaceKeys& f) { return f.cull; }); break;
     }
 }
 
@@ -68,7 +66,9 @@ bool SameTextureAndMaterial(const FaceKeys& a, const FaceKeys& b) {
     return SameTexture(a, b) && a.material == b.material;
 }
 
-bool SameState(const FaceKeys& a, const FaceKeys& b) { return SameTextureAndMaterial(a, b) && a.cull == b.cull; }
+bool SameState(const FaceKeys& a, const FaceKeys& b) {
+    return SameTextureAndMaterial(a, b) && a.cull == b.cull;
+}
 
 std::vector<FaceKeys> KeysInOrder(const std::vector<Face>& faces, const std::vector<int16_t>& order) {
     std::vector<FaceKeys> list;
@@ -109,8 +109,8 @@ std::vector<TocEntry> BuildToc(const std::vector<Face>& faces, const std::vector
     std::vector<TocEntry> toc;
     ForEachRun(list, SameState, [&](int32_t first, int32_t last) {
         const FaceKeys& run = list[first];
-        toc.push_back(TocEntry{static_cast<int16_t>(6 * first), static_cast<int16_t>(6 * last + 5), run.texture,
-                               run.material, run.cull});
+        toc.push_back(TocEntry{static_cast<int16_t>(6 * first), static_cast<int16_t>(6 * last + 5),
+                               run.texture, run.material, run.cull});
     });
     return toc;
 }

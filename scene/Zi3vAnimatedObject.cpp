@@ -7,7 +7,8 @@ Zi3vAnimatedObject::Zi3vAnimatedObject(Zi3v& engine) : blendMesh(engine) {}
 // The blend mesh is read again from key frame 0's file, so it starts with
 // the file's positions whatever the caller did to key frame 0; the first
 // blend overwrites them all.
-bool Zi3vAnimatedObject::CreateFromObjects(int16_t ObjCount, const std::vector<std::shared_ptr<Zi3vObject>>& Obj) {
+bool Zi3vAnimatedObject::CreateFromObjects(int16_t ObjCount,
+                                           const std::vector<std::shared_ptr<Zi3vObject>>& Obj) {
     if (ObjCount < 1 || Obj.size() < static_cast<size_t>(ObjCount)) {
         return false;
     }
@@ -23,7 +24,8 @@ bool Zi3vAnimatedObject::CreateFromObjects(int16_t ObjCount, const std::vector<s
 
 // Each step in single precision: d = b - a, d = d * t, p = a + d. Vertices
 // beyond the blend mesh's own count are not written.
-Zi3vObject* Zi3vAnimatedObject::CalcAnimObject(int16_t KeyFrameIndex, int16_t NewFrameIndex, float StatePercent) {
+Zi3vObject* Zi3vAnimatedObject::CalcAnimObject(int16_t KeyFrameIndex, int16_t NewFrameIndex,
+                                               float StatePercent) {
     const std::shared_ptr<Zi3vObject> from = GetKeyFrameObj(KeyFrameIndex);
     const std::shared_ptr<Zi3vObject> to = GetKeyFrameObj(NewFrameIndex);
     if (!from || !to || from->VertexCount != to->VertexCount) {

@@ -82,12 +82,13 @@ void Zi3vEffectObject::EffectFileAdd(const Vector3& MP) {
     if (count > FreeSlots()) {
         return;
     }
-    std::transform(templateVertices.begin(), templateVertices.end(), pool.begin() + EffectVcnt, [&](Vertex v) {
-        v.x += MP.x;
-        v.y += MP.y;
-        v.z += MP.z;
-        return v;
-    });
+    std::transform(templateVertices.begin(), templateVertices.end(), pool.begin() + EffectVcnt,
+                   [&](Vertex v) {
+                       v.x += MP.x;
+                       v.y += MP.y;
+                       v.z += MP.z;
+                       return v;
+                   });
     EffectVcnt += count;
 }
 
@@ -105,8 +106,8 @@ void Zi3vEffectObject::EffectFloorAdd(const Vector3& MP, float r) {
         v.tv = tv;
         return v;
     };
-    const Vertex square[6] = {corner(-r, r, 0, 0),  corner(r, r, 1, 0),   corner(r, -r, 1, 1),
-                              corner(r, -r, 1, 1),  corner(-r, -r, 0, 1), corner(-r, r, 0, 0)};
+    const Vertex square[6] = {corner(-r, r, 0, 0), corner(r, r, 1, 0),   corner(r, -r, 1, 1),
+                              corner(r, -r, 1, 1), corner(-r, -r, 0, 1), corner(-r, r, 0, 0)};
     std::copy(std::begin(square), std::end(square), pool.begin() + EffectVcnt);
     EffectVcnt += 6;
 }

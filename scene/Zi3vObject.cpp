@@ -47,8 +47,8 @@ bool Zi3vObject::CreateFromFile(const std::string& FileName, bool LightEnable) {
         // every draw of the mesh look up something that is not there; such
         // a mesh is refused here rather than drawn wrongly.
         if (!TocFitsLists()) {
-            platform::NoteFailure(FileName + ": a face uses a texture or material that " + TextureFile + " or " +
-                                  MaterialFile + " does not list");
+            platform::NoteFailure(FileName + ": a face uses a texture or material that " + TextureFile +
+                                  " or " + MaterialFile + " does not list");
             return false;
         }
         return true;
@@ -195,7 +195,9 @@ void Zi3vObject::PutLight(int32_t Index, const LightRecord& WrLight) {
     }
 }
 
-std::shared_ptr<platform::Surface> Zi3vObject::GetTexture(int32_t Index) const { return ElementAt(textures, Index); }
+std::shared_ptr<platform::Surface> Zi3vObject::GetTexture(int32_t Index) const {
+    return ElementAt(textures, Index);
+}
 
 MaterialRecord Zi3vObject::GetMaterial(int32_t Index) const { return ElementAt(materials, Index); }
 

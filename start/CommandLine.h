@@ -40,8 +40,8 @@ inline void PrintUsage(std::ostream& out) {
 
 // Reads the arguments after the program name. Prints what they ask for:
 // the version or the usage on `out`, an error and the usage on `err`.
-inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& arguments, const std::string& version,
-                                           std::ostream& out, std::ostream& err) {
+inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& arguments,
+                                           const std::string& version, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) {
         return {};
     }

@@ -104,19 +104,15 @@ int ClickLabel::handle(int event) {
                 window()->cursor(FL_CURSOR_HAND);
             }
             return 1;
-        case FL_LEAVE:
-            window()->cursor(FL_CURSOR_DEFAULT);
-            return 1;
-        case FL_PUSH:
-            return 1;
+        case FL_LEAVE: window()->cursor(FL_CURSOR_DEFAULT); return 1;
+        case FL_PUSH: return 1;
         case FL_RELEASE:
             if (Fl::event_inside(this)) {
                 window()->cursor(FL_CURSOR_DEFAULT);
                 onClick();
             }
             return 1;
-        default:
-            return Fl_Box::handle(event);
+        default: return Fl_Box::handle(event);
     }
 }
 
@@ -193,11 +189,11 @@ void StartForm::AddButtons() {
         button->labelcolor(HIGHLIGHT_TEXT);
         button->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP);
     };
-    style(new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER", pointer.get(),
-                         [this] {
-                             ChooseScreen();
-                             EnterGame(game, *this);
-                         }));
+    style(
+        new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER", pointer.get(), [this] {
+            ChooseScreen();
+            EnterGame(game, *this);
+        }));
     style(new ClickLabel(Pixels(5280), Pixels(6180), Pixels(2415), Pixels(795), "LEAVE", pointer.get(),
                          [this] { LeaveProgram(game.Engine); }));
 }
@@ -215,7 +211,8 @@ void StartForm::OnWindowClose(Fl_Widget*, void* form) {
 // offered and the full-screen display covers it.
 void StartForm::ChooseScreen() {
     SkipOnFailure([&] {
-        game.Engine.DX().Windows().ChooseScreenAt(window->x() + window->w() / 2, window->y() + window->h() / 2);
+        game.Engine.DX().Windows().ChooseScreenAt(window->x() + window->w() / 2,
+                                                  window->y() + window->h() / 2);
     });
 }
 

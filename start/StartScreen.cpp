@@ -8,7 +8,8 @@ using namespace platform;
 namespace {
 
 void ShowNotice(Zi3v& engine, const std::string& text) {
-    SkipOnFailure([&] { engine.DX().Windows().MessageBox(text, MessageIcon::Information, APPLICATION_TITLE); });
+    SkipOnFailure(
+        [&] { engine.DX().Windows().MessageBox(text, MessageIcon::Information, APPLICATION_TITLE); });
 }
 
 std::string ResolutionEntry(const std::pair<int16_t, int16_t>& mode) {

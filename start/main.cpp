@@ -30,8 +30,8 @@ std::string ProgramDirectory() {
 #endif
 
 int main(int argc, char** argv) {
-    const CommandLineOutcome outcome =
-        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), TARVEX_VERSION, std::cout, std::cerr);
+    const CommandLineOutcome outcome = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                        TARVEX_VERSION, std::cout, std::cerr);
     if (!outcome.carryOn) {
         return outcome.exitStatus;
     }

@@ -7,14 +7,15 @@
 using platform::DisplayMode;
 
 const std::vector<DisplayMode> COMMON_SCREEN_SIZES = {
-    {640, 480},   {800, 600},   {1024, 768},  {1280, 720},  {1280, 800},  {1280, 1024},
-    {1366, 768},  {1600, 900},  {1920, 1080}, {2560, 1440}, {3840, 2160},
+    {640, 480},  {800, 600},  {1024, 768},  {1280, 720},  {1280, 800},  {1280, 1024},
+    {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160},
 };
 
 std::vector<DisplayMode> OfferedDisplayModes(const std::vector<DisplayMode>& listed, int32_t desktopWidth,
                                              int32_t desktopHeight) {
     const auto fits = [&](const DisplayMode& mode) {
-        return mode.width > 0 && mode.height > 0 && mode.width <= desktopWidth && mode.height <= desktopHeight;
+        return mode.width > 0 && mode.height > 0 && mode.width <= desktopWidth &&
+               mode.height <= desktopHeight;
     };
     std::vector<DisplayMode> offered;
     // A mode larger than the desktop would only be drawn large and then

@@ -6,19 +6,17 @@
 
 namespace assettest {
 
-std::filesystem::path AssetsDir() {
-    return TARVEX_ASSETS_DIR;
-}
+std::filesystem::path AssetsDir() { return TARVEX_ASSETS_DIR; }
 
-static std::vector<uint8_t> ReadBytes(const std::filesystem::path &path) {
+static std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path)) {
         throw std::runtime_error("cannot open " + path.string());
     }
     const std::string bytes = ReadWholeFile(path);
-    return { bytes.begin(), bytes.end() };
+    return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::string> ReadItems(const std::filesystem::path &path) {
+std::vector<std::string> ReadItems(const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = ReadBytes(path);
     std::vector<std::string> items;
     std::string item;
@@ -46,15 +44,15 @@ std::vector<std::string> ReadItems(const std::filesystem::path &path) {
     return items;
 }
 
-std::vector<double> ReadNumbers(const std::filesystem::path &path) {
+std::vector<double> ReadNumbers(const std::filesystem::path& path) {
     std::vector<double> numbers;
-    for (const std::string &item : ReadItems(path)) {
+    for (const std::string& item : ReadItems(path)) {
         numbers.push_back(std::stod(item));
     }
     return numbers;
 }
 
-ObjectFile ReadObjectFile(const std::string &name) {
+ObjectFile ReadObjectFile(const std::string& name) {
     const std::vector<std::string> items = ReadItems(AssetsDir() / "Objects" / (name + ".obj"));
     if (items.size() < 3) {
         throw std::runtime_error(name + ": too few items");
@@ -63,7 +61,7 @@ ObjectFile ReadObjectFile(const std::string &name) {
     if (items.size() != 3 + count * 33) {
         throw std::runtime_error(name + ": item count does not match the face count");
     }
-    ObjectFile object{ items[1], items[2], {} };
+    ObjectFile object{items[1], items[2], {}};
     for (size_t f = 0; f < count; f++) {
         const size_t at = 3 + f * 33;
         ObjectFace face;
@@ -72,32 +70,34 @@ ObjectFile ReadObjectFile(const std::string &name) {
         face.Material = std::stoi(items[at + 2]);
         for (size_t c = 0; c < 6; c++) {
             const size_t v = at + 3 + c * 5;
-            face.Corners[c] = { std::stod(items[v]), std::stod(items[v + 1]), std::stod(items[v + 2]), std::stod(items[v + 3]), std::stod(items[v + 4]) };
+            face.Corners[c] = {std::stod(items[v]), std::stod(items[v + 1]), std::stod(items[v + 2]),
+                               std::stod(items[v + 3]), std::stod(items[v + 4])};
         }
         object.Faces.push_back(face);
     }
     return object;
 }
 
-static uint32_t U32(const std::vector<uint8_t> &b, size_t at) {
+static uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
     return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | static_cast<uint32_t>(b.at(at + 3)) << 24;
 }
 
-static uint16_t U16(const std::vector<uint8_t> &b, size_t at) {
+static uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
     return static_cast<uint16_t>(b.at(at) | b.at(at + 1) << 8);
 }
 
-BitmapHeader ReadBitmapHeader(const std::filesystem::path &path) {
+BitmapHeader ReadBitmapHeader(const std::filesystem::path& path) {
     const std::vector<uint8_t> b = ReadBytes(path);
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
         throw std::runtime_error(path.string() + " is not a bitmap");
     }
-    return { static_cast<int32_t>(U32(b, 18)), static_cast<int32_t>(U32(b, 22)), U16(b, 28), U32(b, 30) };
+    return {static_cast<int32_t>(U32(b, 18)), static_cast<int32_t>(U32(b, 22)), U16(b, 28), U32(b, 30)};
 }
 
-WaveFile ReadWave(const std::filesystem::path &path) {
+WaveFile ReadWave(const std::filesystem::path& path) {
     const std::vector<uint8_t> b = ReadBytes(path);
-    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
         throw std::runtime_error(path.string() + " is not a wave file");
     }
     WaveFile wave;
@@ -119,4 +119,4 @@ WaveFile ReadWave(const std::filesystem::path &path) {
     return wave;
 }
 
-} // namespace assettest
+}  // namespace assettest

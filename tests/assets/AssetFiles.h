@@ -13,8 +13,8 @@ std::filesystem::path AssetsDir();
 
 // Items separated by commas or line ends, leading spaces skipped, quotes
 // around string items removed. Throws when the file cannot be read.
-std::vector<std::string> ReadItems(const std::filesystem::path &path);
-std::vector<double> ReadNumbers(const std::filesystem::path &path);
+std::vector<std::string> ReadItems(const std::filesystem::path& path);
+std::vector<double> ReadNumbers(const std::filesystem::path& path);
 
 struct ObjectCorner {
     double X, Y, Z, Tu, Tv;
@@ -35,7 +35,7 @@ struct ObjectFile {
 
 // Reads Objects/<name>.obj; fails the calling test through an exception
 // when the item count does not match the face count.
-ObjectFile ReadObjectFile(const std::string &name);
+ObjectFile ReadObjectFile(const std::string& name);
 
 struct BitmapHeader {
     int32_t Width = 0;
@@ -43,7 +43,7 @@ struct BitmapHeader {
     uint16_t BitsPerPixel = 0;
     uint32_t Compression = 0;
 };
-BitmapHeader ReadBitmapHeader(const std::filesystem::path &path);
+BitmapHeader ReadBitmapHeader(const std::filesystem::path& path);
 
 struct WaveFile {
     uint16_t Format = 0;
@@ -52,6 +52,6 @@ struct WaveFile {
     uint16_t BitsPerSample = 0;
     std::vector<int16_t> Samples;
 };
-WaveFile ReadWave(const std::filesystem::path &path);
+WaveFile ReadWave(const std::filesystem::path& path);
 
-} // namespace assettest
+}  // namespace assettest

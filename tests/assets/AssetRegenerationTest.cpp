@@ -12,9 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> FilesBelow(const fs::path &root) {
+std::set<std::string> FilesBelow(const fs::path& root) {
     std::set<std::string> files;
-    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) {
             files.insert(fs::relative(entry.path(), root).generic_string());
         }
@@ -24,15 +24,17 @@ std::set<std::string> FilesBelow(const fs::path &root) {
 
 TEST(AssetRegeneration, GeneratorReproducesCommittedAssetsByteForByte) {
     TemporaryDirectory temp;
-    const std::string command = "\"" + std::string(TARVEX_ASSETGEN_PATH) + "\" \"" + temp.Path().string() + "\"";
+    const std::string command =
+        "\"" + std::string(TARVEX_ASSETGEN_PATH) + "\" \"" + temp.Path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::set<std::string> committed = FilesBelow(assettest::AssetsDir());
     const std::set<std::string> generated = FilesBelow(temp.Path());
     ASSERT_EQ(committed, generated) << "the committed assets and the generator's output name different files";
-    for (const std::string &name : generated) {
-        EXPECT_TRUE(ReadWholeFile(assettest::AssetsDir() / name) == ReadWholeFile(temp.Path() / name)) << name << " differs from a fresh run";
+    for (const std::string& name : generated) {
+        EXPECT_TRUE(ReadWholeFile(assettest::AssetsDir() / name) == ReadWholeFile(temp.Path() / name))
+            << name << " differs from a fresh run";
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,22 +16,21 @@ using assettest::ObjectFile;
 using assettest::ReadItems;
 using assettest::ReadObjectFile;
 
-const char *const OBJECTS[] = { "Landscape", "Weapon", "Bullet", "Bot Stand", "Bot StepRight", "Bot StepLeft", "Bot Died", "Blood" };
-const char *const BOT_FRAMES[] = { "Bot Stand", "Bot StepRight", "Bot StepLeft", "Bot Died" };
+const char* const OBJECTS[] = {"Landscape",     "Weapon",       "Bullet",   "Bot Stand",
+                               "Bot StepRight", "Bot StepLeft", "Bot Died", "Blood"};
+const char* const BOT_FRAMES[] = {"Bot Stand", "Bot StepRight", "Bot StepLeft", "Bot Died"};
 
-bool PowerOfTwo(int32_t value) {
-    return value > 0 && (value & (value - 1)) == 0;
-}
+bool PowerOfTwo(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
 
 // A 24-bit uncompressed bitmap, as the texture loader and the start window need.
-void ExpectPlainBitmap(const std::filesystem::path &path) {
+void ExpectPlainBitmap(const std::filesystem::path& path) {
     const assettest::BitmapHeader header = assettest::ReadBitmapHeader(path);
     EXPECT_EQ(header.BitsPerPixel, 24) << path;
     EXPECT_EQ(header.Compression, 0u) << path;
     EXPECT_GT(header.Height, 0) << path << " is not stored bottom-up";
 }
 
-class EveryObject : public ::testing::TestWithParam<const char *> {};
+class EveryObject : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EveryObject, ResolvesItsLightTextureAndMaterialFiles) {
     const std::string name = GetParam();
@@ -59,7 +58,7 @@ TEST_P(EveryObject, ResolvesItsLightTextureAndMaterialFiles) {
     const int materialCount = std::stoi(materials[0]);
     ASSERT_EQ(materials.size(), 1u + 17u * static_cast<size_t>(materialCount));
 
-    for (const assettest::ObjectFace &face : object.Faces) {
+    for (const assettest::ObjectFace& face : object.Faces) {
         EXPECT_TRUE(face.Cull >= 1 && face.Cull <= 3);
         EXPECT_TRUE(face.Texture >= 0 && face.Texture < textureCount);
         EXPECT_TRUE(face.Material >= 0 && face.Material < materialCount);
@@ -70,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, EveryObject, ::testing::ValuesIn(OBJECTS));
 
 TEST(BotKeyFrames, ShareFacesInTheSameOrder) {
     const ObjectFile stand = ReadObjectFile(BOT_FRAMES[0]);
-    for (const char *name : BOT_FRAMES) {
+    for (const char* name : BOT_FRAMES) {
         const ObjectFile frame = ReadObjectFile(name);
         ASSERT_EQ(frame.Faces.size(), stand.Faces.size()) << name;
         EXPECT_EQ(frame.TextureList, stand.TextureList) << name;
@@ -87,10 +86,10 @@ struct Extent {
     double MinX = 1e9, MaxX = -1e9, MinY = 1e9, MaxY = -1e9, MinZ = 1e9, MaxZ = -1e9;
 };
 
-Extent ExtentOf(const ObjectFile &object) {
+Extent ExtentOf(const ObjectFile& object) {
     Extent e;
-    for (const auto &face : object.Faces) {
-        for (const auto &c : face.Corners) {
+    for (const auto& face : object.Faces) {
+        for (const auto& c : face.Corners) {
             e.MinX = std::min(e.MinX, c.X), e.MaxX = std::max(e.MaxX, c.X);
             e.MinY = std::min(e.MinY, c.Y), e.MaxY = std::max(e.MaxY, c.Y);
             e.MinZ = std::min(e.MinZ, c.Z), e.MaxZ = std::max(e.MaxZ, c.Z);
@@ -101,7 +100,7 @@ Extent ExtentOf(const ObjectFile &object) {
 
 TEST(BotKeyFrames, StandOnTheFloorAndOnlyTheDeadOneLies) {
     // A level shot at eye height (2.8) must meet the standing bot, whose feet are at 0.
-    for (const char *name : { "Bot Stand", "Bot StepRight", "Bot StepLeft" }) {
+    for (const char* name : {"Bot Stand", "Bot StepRight", "Bot StepLeft"}) {
         const Extent e = ExtentOf(ReadObjectFile(name));
         EXPECT_NEAR(e.MinY, 0.0, 1e-4) << name;
         EXPECT_GT(e.MaxY, 2.85) << name;
@@ -134,10 +133,10 @@ TEST(BloodDecal, IsAFlatIrregularSplatAboutTwoAcrossOnADarkRedMaterial) {
     EXPECT_TRUE(e.MaxX - e.MinX > 1.5 && e.MaxX - e.MinX < 2.6);
     EXPECT_TRUE(e.MaxZ - e.MinZ > 1.5 && e.MaxZ - e.MinZ < 2.6);
     std::set<std::pair<double, double>> corners;
-    for (const auto &face : blood.Faces) {
+    for (const auto& face : blood.Faces) {
         EXPECT_EQ(face.Material, 0);
-        for (const auto &c : face.Corners) {
-            corners.insert({ c.X, c.Z });
+        for (const auto& c : face.Corners) {
+            corners.insert({c.X, c.Z});
         }
     }
     EXPECT_GT(corners.size(), 8u) << "a splat, not a square";
@@ -164,7 +163,7 @@ TEST(StartImages, LogoAndIconHaveTheirSizes) {
 
 // Loud moments: 5 ms windows whose peak passes half the file's peak after a
 // quiet window (below a tenth of it).
-int CountOnsets(const assettest::WaveFile &wave) {
+int CountOnsets(const assettest::WaveFile& wave) {
     const size_t window = wave.SampleRate / 200;
     int peak = 1;
     for (const int16_t s : wave.Samples) {
@@ -188,7 +187,7 @@ int CountOnsets(const assettest::WaveFile &wave) {
 }
 
 struct SoundCase {
-    const char *File;
+    const char* File;
     double MinSeconds;
     double MaxSeconds;
     double EventsPerSecond;
@@ -211,6 +210,8 @@ TEST_P(Sounds, AreSeamless16BitLoopsAtTheirPace) {
     EXPECT_EQ(CountOnsets(wave), static_cast<int>(std::lround(seconds * c.EventsPerSecond)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, Sounds, ::testing::Values(SoundCase{ "Shoot.wav", 1.0, 1.0, 10.0 }, SoundCase{ "Walk.wav", 0.8, 1.0, 2.0 / 0.9 }));
+INSTANTIATE_TEST_SUITE_P(Assets, Sounds,
+                         ::testing::Values(SoundCase{"Shoot.wav", 1.0, 1.0, 10.0},
+                                           SoundCase{"Walk.wav", 0.8, 1.0, 2.0 / 0.9}));
 
-} // namespace
+}  // namespace

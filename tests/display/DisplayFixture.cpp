@@ -53,7 +53,8 @@ void WriteBitmap(const std::filesystem::path& path, int32_t width, int32_t heigh
     }
 }
 
-void WriteWave(const std::filesystem::path& path, int32_t frames, const std::function<int16_t(int32_t)>& sample) {
+void WriteWave(const std::filesystem::path& path, int32_t frames,
+               const std::function<int16_t(int32_t)>& sample) {
     constexpr uint32_t RATE = 44100;
     constexpr uint16_t CHANNELS = 2;
     const uint32_t dataBytes = static_cast<uint32_t>(frames) * CHANNELS * 2;

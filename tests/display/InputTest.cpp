@@ -82,12 +82,17 @@ TEST_F(InputTest, HeldKeyStaysDownUntilReleased) {
 }
 
 TEST_F(InputTest, KeysLandOnTheirPcScanCodes) {
-    const std::pair<SDL_Scancode, int> keys[] = {
-        {SDL_SCANCODE_ESCAPE, platform::KEY_ESCAPE}, {SDL_SCANCODE_RETURN, platform::KEY_RETURN},
-        {SDL_SCANCODE_KP_ENTER, platform::KEY_NUMPAD_ENTER}, {SDL_SCANCODE_UP, platform::KEY_UP},
-        {SDL_SCANCODE_LEFT, platform::KEY_LEFT}, {SDL_SCANCODE_RIGHT, platform::KEY_RIGHT},
-        {SDL_SCANCODE_DOWN, platform::KEY_DOWN}, {SDL_SCANCODE_A, 30}, {SDL_SCANCODE_SPACE, 57},
-        {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_LSHIFT, 42}};
+    const std::pair<SDL_Scancode, int> keys[] = {{SDL_SCANCODE_ESCAPE, platform::KEY_ESCAPE},
+                                                 {SDL_SCANCODE_RETURN, platform::KEY_RETURN},
+                                                 {SDL_SCANCODE_KP_ENTER, platform::KEY_NUMPAD_ENTER},
+                                                 {SDL_SCANCODE_UP, platform::KEY_UP},
+                                                 {SDL_SCANCODE_LEFT, platform::KEY_LEFT},
+                                                 {SDL_SCANCODE_RIGHT, platform::KEY_RIGHT},
+                                                 {SDL_SCANCODE_DOWN, platform::KEY_DOWN},
+                                                 {SDL_SCANCODE_A, 30},
+                                                 {SDL_SCANCODE_SPACE, 57},
+                                                 {SDL_SCANCODE_1, 2},
+                                                 {SDL_SCANCODE_LSHIFT, 42}};
     for (const auto& [scancode, code] : keys) {
         Push(SDL_KEYDOWN, scancode);
         Push(SDL_KEYUP, scancode);

@@ -84,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lights, LightingTest,
     ::testing::Values(LightCase{"red ambient within range", PointLight(RED, NONE, 20), true, {}, 0xFF0000},
                       LightCase{"red ambient beyond range", PointLight(RED, NONE, 5), true, {}, 0x000000},
-                      LightCase{"disabled slot", PointLight(RED, NONE, 20), false, {}, 0x000000},
-                      Halved(),
+                      LightCase{"disabled slot", PointLight(RED, NONE, 20), false, {}, 0x000000}, Halved(),
                       Directional(Vector3{0, 0, -1}, 0xFFFFFF, "directional diffuse on a facing normal"),
                       Directional(Vector3{0, 0, 1}, 0x000000, "directional diffuse on a turned-away normal"),
                       Directional(Vector3{0, 0, 0}, 0x000000, "zero normal gets no diffuse"),
@@ -135,7 +134,8 @@ protected:
 
 TEST_F(ManyLightsTest, WithSeventySlotsEnabledTheNewestLightsTheScene) {
     const uint32_t lit = DrawWithSlots(70, 69, WHITE);
-    EXPECT_TRUE(NearColor(lit, 0xFFFFFF)) << std::hex << lit << ": the newest of 70 enabled lights does not shade";
+    EXPECT_TRUE(NearColor(lit, 0xFFFFFF))
+        << std::hex << lit << ": the newest of 70 enabled lights does not shade";
 }
 
 TEST_F(ManyLightsTest, WithAHundredSlotsEnabledTheNewestStillLightsAndTheOthersKeepDrawing) {
@@ -159,7 +159,8 @@ TEST_F(ManyLightsTest, WithAHundredSlotsEnabledTheNewestStillLightsAndTheOthersK
 
 TEST_F(ManyLightsTest, BelowTheCapTheOldestSlotStillShades) {
     const uint32_t lit = DrawWithSlots(6, 0, RED);
-    EXPECT_TRUE(NearColor(lit, 0xFF0000)) << std::hex << lit << ": the oldest of 6 enabled lights does not shade";
+    EXPECT_TRUE(NearColor(lit, 0xFF0000))
+        << std::hex << lit << ": the oldest of 6 enabled lights does not shade";
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ TEST_P(CullTest, CullModeRemovesTrianglesByTheirWindingOnScreen) {
     const Vertex topLeft{-5, 5, 10};
     const Vertex topRight{5, 5, 10};
     const Vertex bottomLeft{-5, -5, 10};
-    const std::vector<Vertex> triangle = c.clockwiseOnScreen ? std::vector<Vertex>{topLeft, topRight, bottomLeft}
-                                                             : std::vector<Vertex>{topLeft, bottomLeft, topRight};
+    const std::vector<Vertex> triangle = c.clockwiseOnScreen
+                                             ? std::vector<Vertex>{topLeft, topRight, bottomLeft}
+                                             : std::vector<Vertex>{topLeft, bottomLeft, topRight};
     Use(EmissiveMaterial(0, 1, 0));
     engine->Device->SetRenderState(platform::RENDERSTATE_CULLMODE, c.mode);
 
@@ -94,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, CullTest,
                                            CullCase{platform::CULL_CLOCKWISE, false, true},
                                            CullCase{platform::CULL_COUNTERCLOCKWISE, true, true},
                                            CullCase{platform::CULL_COUNTERCLOCKWISE, false, false}),
-                         [](const ::testing::TestParamInfo<CullCase>& info) { return CullCaseName(info.param); });
+                         [](const ::testing::TestParamInfo<CullCase>& info) {
+                             return CullCaseName(info.param);
+                         });
 
 TEST_F(RenderTest, NearerQuadHidesFartherOneInEitherDrawingOrder) {
     for (const bool nearFirst : {true, false}) {
@@ -104,8 +107,9 @@ TEST_F(RenderTest, NearerQuadHidesFartherOneInEitherDrawingOrder) {
         const std::vector<Vertex> farQuad = Quad(-10, -10, 10, 10, 20);
         const auto draw = [&](const std::vector<Vertex>& quad, const MaterialRecord& material) {
             device.SetMaterial(material);
-            device.DrawPrimitive(platform::PRIMITIVE_TRIANGLELIST, platform::VERTEX_FORMAT_POSITION_NORMAL_TEX1,
-                                 quad.data(), static_cast<int32_t>(quad.size()));
+            device.DrawPrimitive(platform::PRIMITIVE_TRIANGLELIST,
+                                 platform::VERTEX_FORMAT_POSITION_NORMAL_TEX1, quad.data(),
+                                 static_cast<int32_t>(quad.size()));
         };
         device.BeginScene();
         device.Clear({engine->ClearRect}, platform::CLEAR_TARGET | platform::CLEAR_ZBUFFER, 0, 1.0f, 0);
@@ -135,7 +139,8 @@ TEST_F(RenderTest, QuadTenUnitsAheadFillsTheCentreAtTheProjectionsScale) {
 
     const SurfacePixels pixels = BackBufferPixels();
     EXPECT_EQ(pixels.At(320, 240), RED);
-    for (const auto& [x, y] : {std::pair{284, 240}, std::pair{356, 240}, std::pair{320, 212}, std::pair{320, 268}}) {
+    for (const auto& [x, y] :
+         {std::pair{284, 240}, std::pair{356, 240}, std::pair{320, 212}, std::pair{320, 268}}) {
         EXPECT_EQ(pixels.At(x, y), BLACK) << x << "," << y;
     }
     for (const auto& [x, y] : {std::pair{292, 220}, std::pair{348, 260}, std::pair{416, 240}}) {
@@ -149,7 +154,7 @@ TEST_F(RenderTest, YawOfAQuarterTurnLooksAlongMinusX) {
     engine->SetCamera(Vector3{0, 0, 0}, look);
     Use(EmissiveMaterial(1, 0, 0));
     // A wall across the -x axis, 10 units away.
-    const std::vector<Vertex> wall = {{-10, 1, -1}, {-10, 1, 1}, {-10, -1, -1},
+    const std::vector<Vertex> wall = {{-10, 1, -1}, {-10, 1, 1},  {-10, -1, -1},
                                       {-10, 1, 1},  {-10, -1, 1}, {-10, -1, -1}};
     DrawScene(wall);
     EXPECT_EQ(BackBufferPixels().At(320, 240), RED);

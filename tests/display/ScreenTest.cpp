@@ -75,7 +75,8 @@ public:
         screen.pixels.reserve(static_cast<size_t>(width) * height);
         for (unsigned int row = 0; row < height; ++row) {
             for (unsigned int column = 0; column < width; ++column) {
-                const unsigned long pixel = image->f.get_pixel(image, static_cast<int>(column), static_cast<int>(row));
+                const unsigned long pixel =
+                    image->f.get_pixel(image, static_cast<int>(column), static_cast<int>(row));
                 const auto channel = [&](unsigned long mask) {
                     unsigned long value = pixel & mask;
                     unsigned long top = mask;
@@ -98,9 +99,10 @@ private:
     Display* display = nullptr;
     Display* (*openDisplay)(const char*) = nullptr;
     int (*closeDisplay)(Display*) = nullptr;
-    XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
-    Status (*getGeometry)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
-                          unsigned int*) = nullptr;
+    XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
+                        int) = nullptr;
+    Status (*getGeometry)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*,
+                          unsigned int*, unsigned int*) = nullptr;
     Window (*defaultRoot)(Display*) = nullptr;
 };
 
@@ -123,8 +125,10 @@ std::vector<Probe> ProbesOf(int32_t width, int32_t height) {
             // 1/16, 1/4 and 7/16 of the screen into each quarter from its outer edges.
             for (int32_t sixteenthX : {1, 4, 7}) {
                 for (int32_t sixteenthY : {1, 4, 7}) {
-                    const int32_t x = column == 0 ? width * sixteenthX / 16 : width - 1 - width * sixteenthX / 16;
-                    const int32_t y = row == 0 ? height * sixteenthY / 16 : height - 1 - height * sixteenthY / 16;
+                    const int32_t x =
+                        column == 0 ? width * sixteenthX / 16 : width - 1 - width * sixteenthX / 16;
+                    const int32_t y =
+                        row == 0 ? height * sixteenthY / 16 : height - 1 - height * sixteenthY / 16;
                     probes.push_back({x, y, color});
                 }
             }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "engine/platform/sdl/SdlPlatform.h"
 

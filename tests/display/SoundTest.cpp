@@ -100,7 +100,8 @@ TEST_F(SoundTest, LoopingBufferGoesOnPastItsEndAndWrapsRound) {
         const uint32_t distance = stopped > expected ? stopped - expected : expected - stopped;
         matches = std::min(distance, LENGTH - distance) <= 4 * 45;
     }
-    EXPECT_TRUE(matches) << "stopped at byte " << stopped << " after " << shortest << " to " << longest << " ms";
+    EXPECT_TRUE(matches) << "stopped at byte " << stopped << " after " << shortest << " to " << longest
+                         << " ms";
 
     const auto once = Load(4410);
     once->Play(0);

@@ -135,7 +135,8 @@ TEST_F(SurfaceTest, MissingOrBrokenBitmapIsRefused) {
     const auto broken = folder.Path() / "Broken.bmp";
     std::ofstream(broken) << "BM not really a bitmap";
     for (const auto& path : {folder.Path() / "Missing.bmp", broken}) {
-        EXPECT_THROW(engine->DDraw->CreateSurfaceFromFile(path.string(), {}), platform::PlatformError) << path;
+        EXPECT_THROW(engine->DDraw->CreateSurfaceFromFile(path.string(), {}), platform::PlatformError)
+            << path;
     }
 }
 
@@ -144,7 +145,8 @@ TEST_F(SurfaceTest, ZBufferOfAnotherSizeIsNotAttached) {
     desc.caps = platform::CAPS_ZBUFFER;
     desc.width = 320;
     desc.height = 240;
-    EXPECT_THROW(engine->BackBuffer->AddAttachedSurface(engine->DDraw->CreateSurface(desc)), platform::PlatformError);
+    EXPECT_THROW(engine->BackBuffer->AddAttachedSurface(engine->DDraw->CreateSurface(desc)),
+                 platform::PlatformError);
 }
 
 }  // namespace

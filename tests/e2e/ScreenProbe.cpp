@@ -51,8 +51,10 @@ struct Picture {
     unsigned long redMask = 0, greenMask = 0, blueMask = 0;
 
     Rgb At(int x, int y) const {
-        const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-        return {(pixel & redMask) >> redShift, (pixel & greenMask) >> greenShift, (pixel & blueMask) >> blueShift};
+        const uint32_t pixel =
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+        return {(pixel & redMask) >> redShift, (pixel & greenMask) >> greenShift,
+                (pixel & blueMask) >> blueShift};
     }
 
     void TakeMasks(unsigned long red, unsigned long green, unsigned long blue) {
@@ -132,8 +134,8 @@ std::optional<Picture> ReadXwd(const char* path) {
     Picture picture{static_cast<int>(field(4)), static_cast<int>(field(5)), {}};
     picture.TakeMasks(field(14), field(15), field(16));
     const size_t start = headerSize + static_cast<size_t>(colours) * 12;
-    if (bitsPerPixel != 32 || start + static_cast<size_t>(bytesPerLine) * static_cast<size_t>(picture.height) >
-                                  bytes.size()) {
+    if (bitsPerPixel != 32 ||
+        start + static_cast<size_t>(bytesPerLine) * static_cast<size_t>(picture.height) > bytes.size()) {
         std::fprintf(stderr, "tarvex_screen_probe: %s is not a 32-bit xwd picture\n", path);
         return std::nullopt;
     }

@@ -36,22 +36,30 @@ TEST_P(DeviceChoiceTest, HardwareWinsWhereverItStands) {
     EXPECT_EQ(engine.InitDirectX(), c.succeeds);
     if (c.succeeds) {
         EXPECT_EQ(engine.DeviceType, c.deviceType);
-        EXPECT_EQ(engine.DeviceGuid, c.deviceType == DEVICE_HARDWARE ? platform::GUID_HAL_DEVICE
-                                                                      : platform::GUID_RGB_DEVICE);
+        EXPECT_EQ(engine.DeviceGuid,
+                  c.deviceType == DEVICE_HARDWARE ? platform::GUID_HAL_DEVICE : platform::GUID_RGB_DEVICE);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, DeviceChoiceTest,
-    ::testing::Values(
-        DeviceCase{"SoftwareThenHardware", {platform::GUID_RGB_DEVICE, platform::GUID_HAL_DEVICE}, true, DEVICE_HARDWARE},
-        DeviceCase{"HardwareThenSoftware", {platform::GUID_HAL_DEVICE, platform::GUID_RGB_DEVICE}, true, DEVICE_HARDWARE},
-        DeviceCase{"SoftwareAlone", {"IID_IDirect3DMMXDevice", platform::GUID_RGB_DEVICE}, true, DEVICE_SOFTWARE},
-        DeviceCase{"Neither", {"IID_IDirect3DMMXDevice"}, false, DEVICE_NONE}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceChoiceTest,
+                         ::testing::Values(DeviceCase{"SoftwareThenHardware",
+                                                      {platform::GUID_RGB_DEVICE, platform::GUID_HAL_DEVICE},
+                                                      true,
+                                                      DEVICE_HARDWARE},
+                                           DeviceCase{"HardwareThenSoftware",
+                                                      {platform::GUID_HAL_DEVICE, platform::GUID_RGB_DEVICE},
+                                                      true,
+                                                      DEVICE_HARDWARE},
+                                           DeviceCase{"SoftwareAlone",
+                                                      {"IID_IDirect3DMMXDevice", platform::GUID_RGB_DEVICE},
+                                                      true,
+                                                      DEVICE_SOFTWARE},
+                                           DeviceCase{
+                                               "Neither", {"IID_IDirect3DMMXDevice"}, false, DEVICE_NONE}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BringUpTest, DisplayModesAreFilteredAndDeduplicatedInOrder) {
-    platform.world.modes = {{640, 480, 8, 0}, {640, 480, 16, 0}, {640, 480, 32, 0},
+    platform.world.modes = {{640, 480, 8, 0},  {640, 480, 16, 0}, {640, 480, 32, 0},
                             {640, 400, 16, 0}, {800, 600, 16, 0}, {800, 600, 32, 60}};
     ASSERT_TRUE(engine.InitDirectX());
     const std::vector<std::pair<int16_t, int16_t>> expected = {{640, 480}, {800, 600}};
@@ -132,13 +140,13 @@ TEST_P(MissingDeviceTest, EndsTheProgramAfterItsMessage) {
     EXPECT_EQ(platform.world.CountCalls("Keyboard.Acquire"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, MissingDeviceTest,
-    ::testing::Values(
-        MissingDeviceCase{"Mouse", &testplatform::TestWorld::mouseCount, "The system couldn't find a mouse."},
-        MissingDeviceCase{"Keyboard", &testplatform::TestWorld::keyboardCount,
-                          "The system couldn't find a keyboard."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, MissingDeviceTest,
+                         ::testing::Values(MissingDeviceCase{"Mouse", &testplatform::TestWorld::mouseCount,
+                                                             "The system couldn't find a mouse."},
+                                           MissingDeviceCase{"Keyboard",
+                                                             &testplatform::TestWorld::keyboardCount,
+                                                             "The system couldn't find a keyboard."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BringUpTest, InputAcquiresOnlyTheKeyboard) {
     ASSERT_TRUE(BringUpDisplay());

@@ -49,15 +49,16 @@ TEST(OfferedDisplayModesTest, NothingLargerThanTheDesktopAndTheDesktopAlwaysLast
     // A monitor that could show 2560 x 1440 but whose desktop is 1280 x 1024.
     const std::vector<DisplayMode> listed = {
         {2560, 1440, 24, 60}, {1920, 1080, 24, 60}, {1280, 1024, 24, 60}, {1024, 768, 24, 60}};
-    const std::vector<std::pair<int32_t, int32_t>> expected = {
-        {640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 800}, {1280, 1024}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{640, 480},  {800, 600},  {1024, 768},
+                                                               {1280, 720}, {1280, 800}, {1280, 1024}};
     EXPECT_EQ(Sizes(OfferedDisplayModes(listed, 1280, 1024)), expected);
 }
 
 TEST(OfferedDisplayModesTest, AnUnlistedDesktopSizeIsOfferedAsTheLargest) {
     // Xvfb lists its one screen size; a mode without a size is no mode.
     const std::vector<DisplayMode> listed = {{0, 0, 24, 0}, {1000, 700, 24, 0}};
-    const std::vector<std::pair<int32_t, int32_t>> expected = {{640, 480}, {800, 600}, {1000, 700}, {1050, 740}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {640, 480}, {800, 600}, {1000, 700}, {1050, 740}};
     EXPECT_EQ(Sizes(OfferedDisplayModes(listed, 1050, 740)), expected);
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 std::vector<std::string> reported;
 
-void Record(const std::vector<std::string>& names) { reported.insert(reported.end(), names.begin(), names.end()); }
+void Record(const std::vector<std::string>& names) {
+    reported.insert(reported.end(), names.begin(), names.end());
+}
 
 // Records what a world reports while the test runs, and puts the test
 // reporter back afterwards.

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 class SaveLocationTest : public ::testing::Test {
 protected:
-    SaveLocationTest() : program(root.Path() / "lib" / "games" / "tarvex"), user(root.Path() / "home" / "tarvex") {
+    SaveLocationTest()
+        : program(root.Path() / "lib" / "games" / "tarvex"), user(root.Path() / "home" / "tarvex") {
         fs::create_directories(program / "Data");
     }
     void MarkInstalled() const { std::ofstream(program / INSTALLED_MARKER_NAME) << "installed\n"; }

@@ -17,7 +17,9 @@ public:
     void CopyRenderVertexWorld(std::vector<Vertex>& out) const override { mesh.CopyRenderVertexWorld(out); }
     int16_t RunCount() const override { return static_cast<int16_t>(runs.size()); }
     DrawRun Run(int32_t index) const override { return runs.at(static_cast<size_t>(index)); }
-    std::shared_ptr<platform::Surface> GetTexture(int32_t index) const override { return mesh.GetTexture(index); }
+    std::shared_ptr<platform::Surface> GetTexture(int32_t index) const override {
+        return mesh.GetTexture(index);
+    }
     MaterialRecord GetMaterial(int32_t index) const override { return mesh.GetMaterial(index); }
 
 private:
@@ -32,8 +34,8 @@ protected:
     // Four faces, ids 1 to 4, with four textures and four materials.
     void SetUp() override {
         SceneTest::SetUp();
-        ASSERT_TRUE(mesh.CreateFromFile(WriteMesh("Mesh", {{0, 0, 1, 1}, {0, 0, 2, 2}, {1, 1, 2, 3}, {2, 3, 3, 4}}),
-                                        false));
+        ASSERT_TRUE(mesh.CreateFromFile(
+            WriteMesh("Mesh", {{0, 0, 1, 1}, {0, 0, 2, 2}, {1, 1, 2, 3}, {2, 3, 3, 4}}), false));
         platform.world.calls.clear();
     }
 
@@ -75,9 +77,18 @@ TEST_P(StateChangeTest, StatesAreSetOnlyWhenTheyChange) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, StateChangeTest,
     ::testing::Values(
-        StateCase{"Textures0010", {{0, 5, 0, 0, 1}, {6, 11, 0, 0, 1}, {12, 17, 1, 0, 1}, {18, 23, 0, 0, 1}}, 3, 1, 1},
-        StateCase{"Materials0010", {{0, 5, 2, 0, 1}, {6, 11, 2, 0, 1}, {12, 17, 2, 1, 1}, {18, 23, 2, 0, 1}}, 1, 3, 1},
-        StateCase{"Culls2232", {{0, 5, 1, 1, 2}, {6, 11, 1, 1, 2}, {12, 17, 1, 1, 3}, {18, 23, 1, 1, 2}}, 1, 1, 3},
+        StateCase{"Textures0010",
+                  {{0, 5, 0, 0, 1}, {6, 11, 0, 0, 1}, {12, 17, 1, 0, 1}, {18, 23, 0, 0, 1}},
+                  3,
+                  1,
+                  1},
+        StateCase{"Materials0010",
+                  {{0, 5, 2, 0, 1}, {6, 11, 2, 0, 1}, {12, 17, 2, 1, 1}, {18, 23, 2, 0, 1}},
+                  1,
+                  3,
+                  1},
+        StateCase{
+            "Culls2232", {{0, 5, 1, 1, 2}, {6, 11, 1, 1, 2}, {12, 17, 1, 1, 3}, {18, 23, 1, 1, 2}}, 1, 1, 3},
         StateCase{"AllChangeTogether", {{0, 5, 0, 0, 1}, {6, 11, 1, 1, 2}, {12, 17, 0, 0, 1}}, 3, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 

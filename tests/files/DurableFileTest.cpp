@@ -1,7 +1,7 @@
 #include "files/DurableFile.h"
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 

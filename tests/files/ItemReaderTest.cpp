@@ -24,14 +24,10 @@ Read S(const std::string& v) { return {Kind::String, v}; }
 
 Value ReadOne(ItemReader& reader, Kind kind) {
     switch (kind) {
-        case Kind::Int16:
-            return reader.ReadInt16();
-        case Kind::Int32:
-            return reader.ReadInt32();
-        case Kind::Single:
-            return reader.ReadSingle();
-        case Kind::String:
-            return reader.ReadString();
+        case Kind::Int16: return reader.ReadInt16();
+        case Kind::Int32: return reader.ReadInt32();
+        case Kind::Single: return reader.ReadSingle();
+        case Kind::String: return reader.ReadString();
     }
     return {};
 }
@@ -66,26 +62,37 @@ TEST_P(ItemReaderTest, ReadsItemsOrFailsClearly) {
 
 INSTANTIATE_TEST_SUITE_P(
     WellFormed, ItemReaderTest,
-    ::testing::Values(
-        ReaderCase{"SeveralItemsPerLine", "3,\"Bot Stand.lig\",1.5,-70000\n",
-                   {I16(3), S("Bot Stand.lig"), F(1.5f), I32(-70000)}, std::nullopt},
-        ReaderCase{"OneItemPerLine", "3\n\"Bot Stand.lig\"\n1.5\n-70000\n",
-                   {I16(3), S("Bot Stand.lig"), F(1.5f), I32(-70000)}, std::nullopt},
-        ReaderCase{"CarriageReturnBeforeLineFeed", "3\r\n\"a b\"\r\n1.5\r\n",
-                   {I16(3), S("a b"), F(1.5f)}, std::nullopt},
-        ReaderCase{"BlanksInFrontAndBehindAreSkipped", "  3 ,\t \"x\" ,   -2.25  \n", {I16(3), S("x"), F(-2.25f)},
-                   std::nullopt},
-        ReaderCase{"BlankLinesBetweenItems", "1\n\n  \n2", {I16(1), I16(2)}, std::nullopt},
-        ReaderCase{"CommaInsideQuotes", "\"a,b\",7", {S("a,b"), I16(7)}, std::nullopt},
-        ReaderCase{"EmptyString", "\"\",7", {S(""), I16(7)}, std::nullopt},
-        ReaderCase{"UnquotedString", "Tex0.bmp , 4", {S("Tex0.bmp"), I16(4)}, std::nullopt},
-        ReaderCase{"IntegerLimits", "-32768,32767,-2147483648,2147483647",
-                   {I16(-32768), I16(32767), I32(INT32_MIN), I32(INT32_MAX)}, std::nullopt},
-        ReaderCase{"NumberForms", "+5,+0.5,.25,-0.125,1e3,7", {I16(5), F(0.5f), F(0.25f), F(-0.125f), F(1000.0f), F(7.0f)},
-                   std::nullopt},
-        ReaderCase{"LastItemWithoutLineEnd", "12", {I32(12)}, std::nullopt},
-        // What follows the last item a caller needs is never looked at.
-        ReaderCase{"TrailingContentIsIgnored", "1\ngarbage \"", {I16(1)}, std::nullopt}),
+    ::testing::Values(ReaderCase{"SeveralItemsPerLine",
+                                 "3,\"Bot Stand.lig\",1.5,-70000\n",
+                                 {I16(3), S("Bot Stand.lig"), F(1.5f), I32(-70000)},
+                                 std::nullopt},
+                      ReaderCase{"OneItemPerLine",
+                                 "3\n\"Bot Stand.lig\"\n1.5\n-70000\n",
+                                 {I16(3), S("Bot Stand.lig"), F(1.5f), I32(-70000)},
+                                 std::nullopt},
+                      ReaderCase{"CarriageReturnBeforeLineFeed",
+                                 "3\r\n\"a b\"\r\n1.5\r\n",
+                                 {I16(3), S("a b"), F(1.5f)},
+                                 std::nullopt},
+                      ReaderCase{"BlanksInFrontAndBehindAreSkipped",
+                                 "  3 ,\t \"x\" ,   -2.25  \n",
+                                 {I16(3), S("x"), F(-2.25f)},
+                                 std::nullopt},
+                      ReaderCase{"BlankLinesBetweenItems", "1\n\n  \n2", {I16(1), I16(2)}, std::nullopt},
+                      ReaderCase{"CommaInsideQuotes", "\"a,b\",7", {S("a,b"), I16(7)}, std::nullopt},
+                      ReaderCase{"EmptyString", "\"\",7", {S(""), I16(7)}, std::nullopt},
+                      ReaderCase{"UnquotedString", "Tex0.bmp , 4", {S("Tex0.bmp"), I16(4)}, std::nullopt},
+                      ReaderCase{"IntegerLimits",
+                                 "-32768,32767,-2147483648,2147483647",
+                                 {I16(-32768), I16(32767), I32(INT32_MIN), I32(INT32_MAX)},
+                                 std::nullopt},
+                      ReaderCase{"NumberForms",
+                                 "+5,+0.5,.25,-0.125,1e3,7",
+                                 {I16(5), F(0.5f), F(0.25f), F(-0.125f), F(1000.0f), F(7.0f)},
+                                 std::nullopt},
+                      ReaderCase{"LastItemWithoutLineEnd", "12", {I32(12)}, std::nullopt},
+                      // What follows the last item a caller needs is never looked at.
+                      ReaderCase{"TrailingContentIsIgnored", "1\ngarbage \"", {I16(1)}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,12 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"AboveInt32", "2147483648", {}, Kind::Int32},
         ReaderCase{"DigitsThenLetters", "12abc", {}, Kind::Int32},
         ReaderCase{"EmptyItem", "1,,2", {I16(1)}, Kind::Int16},
-        ReaderCase{"DoubleSign", "+-5", {}, Kind::Int16},
-        ReaderCase{"WordForSingle", "x1", {}, Kind::Single},
+        ReaderCase{"DoubleSign", "+-5", {}, Kind::Int16}, ReaderCase{"WordForSingle", "x1", {}, Kind::Single},
         ReaderCase{"TwoPoints", "1.5.2", {}, Kind::Single},
         ReaderCase{"CommaAsDecimalSeparator", "\"1,5\"", {}, Kind::Single},
-        ReaderCase{"NotANumber", "nan", {}, Kind::Single},
-        ReaderCase{"Infinity", "inf", {}, Kind::Single},
+        ReaderCase{"NotANumber", "nan", {}, Kind::Single}, ReaderCase{"Infinity", "inf", {}, Kind::Single},
         ReaderCase{"AboveSingle", "1e50", {}, Kind::Single},
         ReaderCase{"UnterminatedStringAtEnd", "\"Mesh.txt", {}, Kind::String},
         ReaderCase{"UnterminatedStringAtLineEnd", "\"Mesh.txt\n\"Mesh.mat\"", {}, Kind::String}),

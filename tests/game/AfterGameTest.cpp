@@ -66,8 +66,8 @@ TEST(AfterGameTest, MouseAndSoundsAreReleasedBeforeTheTableIsUpdated) {
     ASSERT_GE(unacquire - sequence.begin(), 5);
     ASSERT_GE(sequence.end() - unacquire, 9);
     const std::string clearScreen[] = {"Surface.Blt(Primary<-Background.bmp)", "Device.BeginScene",
-                                       "Device.Clear(1," + std::to_string(0xFFFFFFFFu) + ")", "Device.EndScene",
-                                       "Surface.Flip(Primary)"};
+                                       "Device.Clear(1," + std::to_string(0xFFFFFFFFu) + ")",
+                                       "Device.EndScene", "Surface.Flip(Primary)"};
     std::vector<std::string> expected(std::begin(clearScreen), std::end(clearScreen));
     expected.insert(expected.end(),
                     {"Mouse.Unacquire", "Sound.Stop(Walk.wav)", "Sound.Stop(Shoot.wav)", "<table updated>"});

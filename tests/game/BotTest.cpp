@@ -91,7 +91,8 @@ TEST_P(BotTurnTest, TurnsHalfATurnPerSecondTheShortWayAndWalksOnArrival) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BotTurnTest,
-                         ::testing::Values(TurnCase{"Left", 1.0f, 1}, TurnCase{"RightAcrossZero", 5.283f, -1}),
+                         ::testing::Values(TurnCase{"Left", 1.0f, 1},
+                                           TurnCase{"RightAcrossZero", 5.283f, -1}),
                          [](const ::testing::TestParamInfo<TurnCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -125,18 +126,19 @@ TEST_P(WalkCycleTest, BlendsByTheCyclePhase) {
     EXPECT_NEAR(ShownHeight(), GetParam().height, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, WalkCycleTest,
-    ::testing::Values(CycleCase{"StartStands", 0, KEY_FRAME_HEIGHTS[0]},
-                      CycleCase{"TowardRightStep", 0.1f, 0.8f * KEY_FRAME_HEIGHTS[1]},
-                      CycleCase{"RightStep", 0.125f, KEY_FRAME_HEIGHTS[1]},
-                      CycleCase{"BackFromRightStep", 0.2f, 0.4f * KEY_FRAME_HEIGHTS[1]},
-                      CycleCase{"StandsBetweenSteps", 0.25f, KEY_FRAME_HEIGHTS[0]},
-                      CycleCase{"TowardLeftStep", 0.3f, 0.4f * KEY_FRAME_HEIGHTS[2]},
-                      CycleCase{"LeftStep", 0.375f, KEY_FRAME_HEIGHTS[2]},
-                      CycleCase{"BackFromLeftStep", 0.45f, 0.4f * KEY_FRAME_HEIGHTS[2]},
-                      CycleCase{"EndOfCycle", 0.5f, 0}),
-    [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phases, WalkCycleTest,
+                         ::testing::Values(CycleCase{"StartStands", 0, KEY_FRAME_HEIGHTS[0]},
+                                           CycleCase{"TowardRightStep", 0.1f, 0.8f * KEY_FRAME_HEIGHTS[1]},
+                                           CycleCase{"RightStep", 0.125f, KEY_FRAME_HEIGHTS[1]},
+                                           CycleCase{"BackFromRightStep", 0.2f, 0.4f * KEY_FRAME_HEIGHTS[1]},
+                                           CycleCase{"StandsBetweenSteps", 0.25f, KEY_FRAME_HEIGHTS[0]},
+                                           CycleCase{"TowardLeftStep", 0.3f, 0.4f * KEY_FRAME_HEIGHTS[2]},
+                                           CycleCase{"LeftStep", 0.375f, KEY_FRAME_HEIGHTS[2]},
+                                           CycleCase{"BackFromLeftStep", 0.45f, 0.4f * KEY_FRAME_HEIGHTS[2]},
+                                           CycleCase{"EndOfCycle", 0.5f, 0}),
+                         [](const ::testing::TestParamInfo<CycleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(BotTest, WalkCycleStartsOverAfterHalfASecond) {
     Walking({0, 0, -1});

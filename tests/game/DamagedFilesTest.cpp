@@ -115,9 +115,7 @@ struct Damage {
     // Bytes kept; none for a missing file.
     std::optional<size_t> keep;
 
-    std::string Describe() const {
-        return file + (keep ? " cut at " + std::to_string(*keep) : " missing");
-    }
+    std::string Describe() const { return file + (keep ? " cut at " + std::to_string(*keep) : " missing"); }
 };
 
 std::vector<Damage> DamagesOf(const std::vector<std::string>& files) {
@@ -168,7 +166,8 @@ protected:
 
     // The platform brought up the way "ENTER" leaves it.
     struct Fresh {
-        explicit Fresh(const fs::path& directory) : platform(directory.string()), engine(platform), game(engine) {
+        explicit Fresh(const fs::path& directory)
+            : platform(directory.string()), engine(platform), game(engine) {
             engine.ScreenSize = {640, 480};
             const bool up = engine.InitDirectX() && engine.InitDirectDraw(TestHudFont()) &&
                             engine.InitDirect3D() && engine.InitDirectInput() && engine.InitDirectSound();
@@ -238,7 +237,8 @@ TEST_F(DamagedFilesTest, EveryLevelFileMissingOrCutShortEndsTheLoadingWithItsMes
 }
 
 TEST_F(DamagedFilesTest, DamagedLevelDataNeverStopsTheGame) {
-    const std::vector<Damage> damages = DamagesOf({"Data/Startup.dat", "Data/Size.dat", "Data/Collission.dat"});
+    const std::vector<Damage> damages =
+        DamagesOf({"Data/Startup.dat", "Data/Size.dat", "Data/Collission.dat"});
     ::testing::Test::RecordProperty("cases", static_cast<int>(damages.size()));
     for (const Damage& damage : damages) {
         WithDamage(damage, [&](Fresh& fresh) {

@@ -53,7 +53,8 @@ TEST_F(WeaponFixture, EjectedBulletStartsBesideTheWeaponWithRandomDrift) {
     Update();
     ASSERT_EQ(game.weapon.BulletCount, 1);
     const Vector3 offset = RotateVector({-0.05f, 0, 0.3f}, game.player.View);
-    ExpectPosition(game.weapon.BulletMeshes[0].GetPosition(), {21 + offset.x, 2 + offset.y, 22 + offset.z}, 1e-5f);
+    ExpectPosition(game.weapon.BulletMeshes[0].GetPosition(), {21 + offset.x, 2 + offset.y, 22 + offset.z},
+                   1e-5f);
     const BulletMotionRecord& motion = game.weapon.BulletMotion[0];
     EXPECT_FLOAT_EQ(motion.Drift.x, -0.025f);
     EXPECT_EQ(motion.Drift.y, 0.0f);
@@ -69,7 +70,8 @@ protected:
         int slot = 0;
         for (const float height : heights) {
             game.weapon.BulletMeshes[slot].MoveTo({float(slot), height, float(slot)});
-            game.weapon.BulletMotion[slot] = BulletMotionRecord{{0.01f * slot, 0, 0.02f * slot}, 100.0f + slot, 0};
+            game.weapon.BulletMotion[slot] =
+                BulletMotionRecord{{0.01f * slot, 0, 0.02f * slot}, 100.0f + slot, 0};
             ++slot;
         }
         game.weapon.BulletCount = static_cast<int16_t>(slot);
@@ -109,10 +111,11 @@ TEST_P(LeavingBulletsTest, TheOthersMoveDownAndMoveOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Floors, LeavingBulletsTest,
-    ::testing::Values(LeavingCase{"OneBelowTheFloor", {5, 0.05f, 5, 5}, {0, 2, 3}},
-                      LeavingCase{"NeighboursBelowTheFloor", {0.05f, 0.05f, 5}, {2}}),
-    [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Floors, LeavingBulletsTest,
+                         ::testing::Values(LeavingCase{"OneBelowTheFloor", {5, 0.05f, 5, 5}, {0, 2, 3}},
+                                           LeavingCase{"NeighboursBelowTheFloor", {0.05f, 0.05f, 5}, {2}}),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -22,8 +22,10 @@ const platform::KeyboardState ESCAPE = Keys({KEY_ESCAPE});
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool SamePlaces(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Vertex& p, const Vertex& q) {
-               return std::fabs(p.x - q.x) < 1e-4f && std::fabs(p.y - q.y) < 1e-4f && std::fabs(p.z - q.z) < 1e-4f;
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const Vertex& p, const Vertex& q) {
+               return std::fabs(p.x - q.x) < 1e-4f && std::fabs(p.y - q.y) < 1e-4f &&
+                      std::fabs(p.z - q.z) < 1e-4f;
            });
 }
 
@@ -98,8 +100,9 @@ protected:
             return {};
         }
         const auto begin = lastBegin.base() - 1;
-        size_t draw = static_cast<size_t>(std::count_if(
-            calls.begin(), begin, [](const std::string& call) { return StartsWith(call, "Device.DrawPrimitive"); }));
+        size_t draw = static_cast<size_t>(std::count_if(calls.begin(), begin, [](const std::string& call) {
+            return StartsWith(call, "Device.DrawPrimitive");
+        }));
         std::vector<std::string> list;
         for (auto call = begin; call != calls.end() && *call != "Device.EndScene"; ++call) {
             if (*call == "Device.SetTexture(Blood.bmp)") {
@@ -167,12 +170,17 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"NothingHeld", WeaponState::None, 0.0f, 0, true, {"Landscape", "Blood", "Bot"}},
         DrawCase{"PickupNotYetDue", WeaponState::None, 19.99f, 0, true, {"Landscape", "Blood", "Bot"}},
         DrawCase{"PickupDue", WeaponState::None, 20.0f, 0, true, {"Landscape", "Pickup", "Blood", "Bot"}},
-        DrawCase{"HeldWhileRaising", WeaponState::Raising, 0.0f, 0, true,
+        DrawCase{"HeldWhileRaising",
+                 WeaponState::Raising,
+                 0.0f,
+                 0,
+                 true,
                  {"Landscape", "HeldWeapon", "Blood", "Bot"}},
         DrawCase{"HeldWithBullets", WeaponState::Ready, 0.0f, 3, true,
                  Concat({{"Landscape", "HeldWeapon"}, Bullets(3), {"Blood", "Bot"}})},
-        DrawCase{"Everything", WeaponState::Ready, 25.0f, MAX_EJECTED_BULLETS, true,
-                 Concat({{"Landscape", "HeldWeapon"}, Bullets(MAX_EJECTED_BULLETS), {"Pickup", "Blood", "Bot"}})},
+        DrawCase{
+            "Everything", WeaponState::Ready, 25.0f, MAX_EJECTED_BULLETS, true,
+            Concat({{"Landscape", "HeldWeapon"}, Bullets(MAX_EJECTED_BULLETS), {"Pickup", "Blood", "Bot"}})},
         DrawCase{"NoBot", WeaponState::None, 0.0f, 1, false, {"Landscape", "Bullet 0", "Blood"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -311,14 +319,15 @@ TEST_P(GameEndTest, MovementEndsTheGameAtOnce) {
     EXPECT_EQ(world.calls.back().rfind("Keyboard.GetDeviceStateKeyboard", 0), 0u) << world.calls.back();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, GameEndTest,
-    ::testing::Values(EndCase{"Escape",
-                              [](testplatform::TestWorld& world) { world.keyboardReads = {ESCAPE, NONE}; }},
-                      EndCase{"FailingMovement",
-                              [](testplatform::TestWorld& world) {
-                                  world.failures["Keyboard.GetDeviceStateKeyboard"] = 1;
-                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, GameEndTest,
+                         ::testing::Values(EndCase{"Escape",
+                                                   [](testplatform::TestWorld& world) {
+                                                       world.keyboardReads = {ESCAPE, NONE};
+                                                   }},
+                                           EndCase{"FailingMovement",
+                                                   [](testplatform::TestWorld& world) {
+                                                       world.failures["Keyboard.GetDeviceStateKeyboard"] = 1;
+                                                   }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -91,8 +91,8 @@ TEST_F(GameLoopTest, CentreMessageGoesOnceItsTimerPassesTwoSeconds) {
     EXPECT_EQ(TextsStartingWith("WELCOME").size(), 2u);
     EXPECT_FALSE(game.round.MessageVisible);
     const auto& texts = env.World().texts;
-    const auto message = std::find_if(texts.begin(), texts.end(),
-                                      [](const auto& t) { return t.text == "WELCOME TO TARVEX"; });
+    const auto message =
+        std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "WELCOME TO TARVEX"; });
     ASSERT_NE(message, texts.end());
     // Seventeen characters of 20 pixels centred on 640, 200 above the middle.
     EXPECT_EQ(message->x, 150);

@@ -17,13 +17,15 @@ std::string Number(float value) {
 // The 26 light items: ambient argb, attenuation 0..2, diffuse argb,
 // direction, type, falloff, phi, position, range, specular argb, theta.
 std::string LightItems(const LightRecord& light) {
-    const float items[] = {light.ambient.a,  light.ambient.r,  light.ambient.g,  light.ambient.b,
-                           light.attenuation0, light.attenuation1, light.attenuation2, light.diffuse.a,
-                           light.diffuse.r,  light.diffuse.g,  light.diffuse.b,  light.direction.x,
-                           light.direction.y, light.direction.z, static_cast<float>(light.type), light.falloff,
-                           light.phi,        light.position.x, light.position.y, light.position.z,
-                           light.range,      light.specular.a, light.specular.r, light.specular.g,
-                           light.specular.b, light.theta};
+    const float items[] = {light.ambient.a,    light.ambient.r,    light.ambient.g,
+                           light.ambient.b,    light.attenuation0, light.attenuation1,
+                           light.attenuation2, light.diffuse.a,    light.diffuse.r,
+                           light.diffuse.g,    light.diffuse.b,    light.direction.x,
+                           light.direction.y,  light.direction.z,  static_cast<float>(light.type),
+                           light.falloff,      light.phi,          light.position.x,
+                           light.position.y,   light.position.z,   light.range,
+                           light.specular.a,   light.specular.r,   light.specular.g,
+                           light.specular.b,   light.theta};
     std::string text;
     for (const float item : items) {
         text += Number(item) + "\n";
@@ -43,12 +45,13 @@ LightRecord WeaponLight() {
     return light;
 }
 
-void WriteMesh(const TemporaryDirectory& directory, const std::string& name, const std::vector<Vector3>& corners,
-               int lights) {
+void WriteMesh(const TemporaryDirectory& directory, const std::string& name,
+               const std::vector<Vector3>& corners, int lights) {
     std::string object = "1,\"Plain.txt\",\"Plain.mat\"\n1,0,0\n";
     for (size_t corner = 0; corner < corners.size(); ++corner) {
         const Vector3& p = corners[corner];
-        object += Number(p.x) + "," + Number(p.y) + "," + Number(p.z) + "," + (corner % 2 ? "1" : "0") + ",0\n";
+        object +=
+            Number(p.x) + "," + Number(p.y) + "," + Number(p.z) + "," + (corner % 2 ? "1" : "0") + ",0\n";
     }
     directory.Write("Objects/" + name + ".obj", object);
     std::string lightFile = std::to_string(lights) + "\n";

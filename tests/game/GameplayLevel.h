@@ -17,8 +17,8 @@ LightRecord WeaponLight();
 
 // Objects/<name>.obj with one face whose six corners are given, and its
 // light file with `lights` copies of WeaponLight().
-void WriteMesh(const TemporaryDirectory& directory, const std::string& name, const std::vector<Vector3>& corners,
-               int lights);
+void WriteMesh(const TemporaryDirectory& directory, const std::string& name,
+               const std::vector<Vector3>& corners, int lights);
 // A flat square face from (x0, y, z0) to (x1, y, z1).
 std::vector<Vector3> FlatFace(float x0, float z0, float x1, float z1, float y);
 void WriteStartup(const TemporaryDirectory& directory, const std::string& items);

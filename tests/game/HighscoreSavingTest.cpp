@@ -97,7 +97,9 @@ TEST_F(HighscoreSavingTest, TwoCopiesSavingAtOnceLoseNoEntry) {
 }
 
 TEST_F(HighscoreSavingTest, BytesWithoutACharacterInWindows1252WriteBackUnchanged) {
-    const std::string name = "\x81\x8D\x8F\x90\x9D" "Ann";
+    const std::string name =
+        "\x81\x8D\x8F\x90\x9D"
+        "Ann";
     std::string bytes(160, '\0');
     bytes[0] = static_cast<char>(name.size());
     std::copy(name.begin(), name.end(), bytes.begin() + 2);

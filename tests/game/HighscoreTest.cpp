@@ -146,13 +146,15 @@ TEST_P(NotEnteredTest, NoPlaceAndTheFileIsKept) {
     EXPECT_EQ(FileBytes(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, NotEnteredTest,
-    ::testing::Values(NotEnteredCase{"EqualToTheLowest", true, 100}, NotEnteredCase{"BelowTheLowest", true, 99},
-                      NotEnteredCase{"Negative", true, -3},
-                      // Zero never enters the free places of a new table.
-                      NotEnteredCase{"ZeroWithoutAFile", false, 0}),
-    [](const ::testing::TestParamInfo<NotEnteredCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scores, NotEnteredTest,
+                         ::testing::Values(NotEnteredCase{"EqualToTheLowest", true, 100},
+                                           NotEnteredCase{"BelowTheLowest", true, 99},
+                                           NotEnteredCase{"Negative", true, -3},
+                                           // Zero never enters the free places of a new table.
+                                           NotEnteredCase{"ZeroWithoutAFile", false, 0}),
+                         [](const ::testing::TestParamInfo<NotEnteredCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HighscoreTest, WrittenFileIsTenRecordsInWindows1252) {
     // "Zoë€", twenty characters, a name with a character Windows-1252 lacks,
@@ -163,11 +165,16 @@ TEST_F(HighscoreTest, WrittenFileIsTenRecordsInWindows1252) {
                 {"Neg", -2}});
 
     const Bytes expected = Join({
-        Record(4, "Zo\xEB\x80"), Record(32767),
-        Record(14, "ABCDEFGHIJKLMN"), Record(1000),
-        Record(5, "?mega"), Record(5),
-        Record(3, "Neg"), Record(-2),
-        Record(0), Record(0),
+        Record(4, "Zo\xEB\x80"),
+        Record(32767),
+        Record(14, "ABCDEFGHIJKLMN"),
+        Record(1000),
+        Record(5, "?mega"),
+        Record(5),
+        Record(3, "Neg"),
+        Record(-2),
+        Record(0),
+        Record(0),
     });
     EXPECT_EQ(FileBytes(), expected);
 
@@ -198,8 +205,10 @@ TEST_F(HighscoreTest, DamagedFilesReadWithinTheirRecords) {
         {"length 200", longLength, {"ABCDEFGHIJKLMN", "Bo", "", "", ""}, {7, 6, 0, 0, 0}},
         {"negative length", Join({Record(-5, "Ann"), Record(8)}), {"", "", "", "", ""}, {8, 0, 0, 0, 0}},
         {"file cut inside a name", cutRecord, {"Ann", "Xyz", "", "", ""}, {9, 0, 0, 0, 0}},
-        {"file cut inside a value", Bytes{2, 0, 'H', 'i', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 44},
-         {"Hi", "", "", "", ""}, {0, 0, 0, 0, 0}},
+        {"file cut inside a value",
+         Bytes{2, 0, 'H', 'i', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 44},
+         {"Hi", "", "", "", ""},
+         {0, 0, 0, 0, 0}},
         {"last record cut after its value", shortLast, {"A", "B", "C", "D", "E"}, {1, 2, 3, 4, 5}},
         {"empty file", Bytes{}, {"", "", "", "", ""}, {0, 0, 0, 0, 0}},
     };

@@ -24,8 +24,8 @@ TEST(KeyDownUsersTest, MenuMovesAndChoosesOnALowBit) {
     env.directory.Write("Data/Background.bmp", "BM");
     testplatform::TestWorld& world = env.World();
     // Down, let go, then Return: the credits screen comes up.
-    world.keyboardReads = {LowBit(platform::KEY_DOWN), {}, LowBit(platform::KEY_DOWN), {},
-                           LowBit(platform::KEY_RETURN)};
+    world.keyboardReads = {
+        LowBit(platform::KEY_DOWN), {}, LowBit(platform::KEY_DOWN), {}, LowBit(platform::KEY_RETURN)};
     world.onCall = [&](const std::string&) {
         if (!world.texts.empty() && world.texts.back().text == "CREDITS") {
             throw ScriptDone{};

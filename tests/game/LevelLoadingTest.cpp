@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         // there, before the bullets.
         DamageCase{"WeaponWithoutALight", nullptr, true, COORDINATES_MESSAGE,
                    [](const Game& game) { EXPECT_EQ(game.weapon.BulletMeshes[0].VertexCount, 0); }},
-        DamageCase{"MissingBloodDecalInTheFirstGame", "Objects/Blood.obj", true, COORDINATES_MESSAGE, nullptr}),
+        DamageCase{"MissingBloodDecalInTheFirstGame", "Objects/Blood.obj", true, COORDINATES_MESSAGE,
+                   nullptr}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelLoadingTest, MissingBloodTextureIsNoError) {

@@ -137,9 +137,11 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck
         if (roundsPlayed == 1) {
             lightsAfterFirstRound = env.engine.NextLightIndex;
         }
-        EXPECT_EQ(env.engine.NextLightIndex, lightsAfterFirstRound + roundsPlayed - 1) << "round " << roundsPlayed;
+        EXPECT_EQ(env.engine.NextLightIndex, lightsAfterFirstRound + roundsPlayed - 1)
+            << "round " << roundsPlayed;
         std::string why;
-        EXPECT_TRUE(HighscoreTableIsValid(env.engine, env.directory.Path() / "Data" / "Highscore.dat", why)) << "round " << roundsPlayed << ": " << why;
+        EXPECT_TRUE(HighscoreTableIsValid(env.engine, env.directory.Path() / "Data" / "Highscore.dat", why))
+            << "round " << roundsPlayed << ": " << why;
         lastHeap = HeapInUse();
         if (roundsPlayed == SETTLED_ROUND) {
             settledHeap = lastHeap;

@@ -85,8 +85,8 @@ protected:
                 lastText = world.texts.back().text;
             }
             if (++passes > PASS_BUDGET) {
-                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET << " passes; it last drew '"
-                              << lastText << "'";
+                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET
+                              << " passes; it last drew '" << lastText << "'";
                 throw ScriptDone{};
             }
             if (script) {
@@ -100,7 +100,8 @@ protected:
             status = ended.status;
         } catch (const ScriptDone&) {
             if (passes <= PASS_BUDGET) {
-                ADD_FAILURE() << "the presses ran out before the program ended; the menu last drew '" << lastText << "'";
+                ADD_FAILURE() << "the presses ran out before the program ended; the menu last drew '"
+                              << lastText << "'";
             }
         }
         world.onProcessEvents = script;
@@ -125,7 +126,8 @@ TEST_F(MenuTest, ArrowsMoveOnePlacePerPressAndStopAtTheEnds) {
         {"Up back to the top", {DOWN, NONE, DOWN, NONE, UP, NONE, UP, NONE, UP}, {1, 2, 1, 0}},
         // The latch is shared: a second arrow while the first is held does
         // nothing, and it clears only when neither is down.
-        {"Down pressed while Up held", {DOWN, NONE, UP, UP_AND_DOWN, UP, UP_AND_DOWN, DOWN, NONE, DOWN},
+        {"Down pressed while Up held",
+         {DOWN, NONE, UP, UP_AND_DOWN, UP, UP_AND_DOWN, DOWN, NONE, DOWN},
          {1, 0, 1}},
         {"Up pressed while Down held", {DOWN, UP_AND_DOWN, DOWN, NONE, UP}, {1, 0}},
     };
@@ -153,9 +155,18 @@ TEST_F(MenuTest, ItemsStandCentredInABlockOfFourLines) {
 TEST_F(MenuTest, ReturnHeldAfterAnActionChoosesAgain) {
     // Credits by the numeric-pad Enter; Return is held while Escape leaves
     // the credits, and chooses them again on the next pass.
-    env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER}),
-                                 Keys({KEY_ESCAPE, KEY_RETURN}), RETURN, Keys({KEY_ESCAPE}),
-                                 NONE, DOWN, NONE, RETURN};
+    env.World().keyboardReads = {DOWN,
+                                 NONE,
+                                 DOWN,
+                                 NONE,
+                                 Keys({KEY_NUMPAD_ENTER}),
+                                 Keys({KEY_ESCAPE, KEY_RETURN}),
+                                 RETURN,
+                                 Keys({KEY_ESCAPE}),
+                                 NONE,
+                                 DOWN,
+                                 NONE,
+                                 RETURN};
     EXPECT_EQ(RunToExit(), 0);
 
     EXPECT_EQ(CountTexts(env.World(), "CREDITS"), 2);
@@ -186,8 +197,9 @@ TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
 }
 
 TEST_F(MenuTest, CreditsWaitForEscapeAndHighscoreWorksWithoutAFile) {
-    env.World().keyboardReads = {DOWN, NONE, DOWN, RETURN, Keys({KEY_ESCAPE}), UP, RETURN,
-                                 Keys({KEY_ESCAPE}), NONE, DOWN, NONE, DOWN, RETURN};
+    env.World().keyboardReads = {
+        DOWN, NONE, DOWN, RETURN, Keys({KEY_ESCAPE}), UP, RETURN, Keys({KEY_ESCAPE}), NONE,
+        DOWN, NONE, DOWN, RETURN};
     EXPECT_EQ(RunToExit(), 0);
 
     std::vector<std::string> screens;
@@ -196,9 +208,9 @@ TEST_F(MenuTest, CreditsWaitForEscapeAndHighscoreWorksWithoutAFile) {
             screens.push_back(text.text);
         }
     }
-    EXPECT_EQ(screens, (std::vector<std::string>{"CREDITS", "Programming and design: the TVX team",
-                                                 RIGHTS_HOLDER_LINE, "ESC to continue", "HIGHSCORE",
-                                                 "ESC to continue"}));
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"CREDITS", "Programming and design: the TVX team", RIGHTS_HOLDER_LINE,
+                                        "ESC to continue", "HIGHSCORE", "ESC to continue"}));
 }
 
 // Whole games played through the menu by the scripted player; each game

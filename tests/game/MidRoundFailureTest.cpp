@@ -89,7 +89,9 @@ protected:
     }
 
     // What frame `frame`'s updates changed.
-    bool ViewTurnedIn(int frame) const { return frames[Index(frame) + 1].viewYaw != frames[Index(frame)].viewYaw; }
+    bool ViewTurnedIn(int frame) const {
+        return frames[Index(frame) + 1].viewYaw != frames[Index(frame)].viewYaw;
+    }
     bool BotMovedIn(int frame) const {
         return frames[Index(frame) + 1].botState != frames[Index(frame)].botState ||
                frames[Index(frame) + 1].botTimer != frames[Index(frame)].botTimer;

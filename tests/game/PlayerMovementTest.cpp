@@ -27,7 +27,9 @@ struct KeyCase {
 
 class KeyDirectionTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeyDirectionTest, FirstMatchingRuleDecides) { EXPECT_EQ(KeyDirection(GetParam().keys), GetParam().angle); }
+TEST_P(KeyDirectionTest, FirstMatchingRuleDecides) {
+    EXPECT_EQ(KeyDirection(GetParam().keys), GetParam().angle);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyDirectionTest,
@@ -36,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"BackRight", Keys({KEY_DOWN, KEY_RIGHT}), 3.926875f},
                       KeyCase{"ForwardRight", Keys({KEY_RIGHT, KEY_UP}), 5.497625f},
                       KeyCase{"Right", Keys({KEY_RIGHT}), 4.71225f},
-                      KeyCase{"Back", Keys({KEY_DOWN}), 3.1415f},
-                      KeyCase{"Left", Keys({KEY_LEFT}), 1.57075f},
+                      KeyCase{"Back", Keys({KEY_DOWN}), 3.1415f}, KeyCase{"Left", Keys({KEY_LEFT}), 1.57075f},
                       KeyCase{"Forward", Keys({KEY_UP}), 0.0f},
                       KeyCase{"LeftAndRightWalkRight", Keys({KEY_LEFT, KEY_RIGHT}), 4.71225f},
                       KeyCase{"UpAndDownWalkBack", Keys({KEY_UP, KEY_DOWN}), 3.1415f},
@@ -96,11 +97,12 @@ TEST_P(WalkDirectionTest, StepsSixUnitsPerSecondRelativeToTheView) {
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, WalkDirectionTest,
-    ::testing::Values(StepCase{"Forward", LOOK_ALONG_Z, Keys({KEY_UP}), {0, 0, 0.6f}},
-                      StepCase{"LeftIsMinusXWhenFacingPlusZ", LOOK_ALONG_Z, Keys({KEY_LEFT}), {-0.6f, 0, 0}},
-                      StepCase{"BackRight", LOOK_ALONG_Z, Keys({KEY_DOWN, KEY_RIGHT}), {0.42426f, 0, -0.42426f}},
-                      StepCase{"ForwardWhenFacingMinusX", {-1, 0, 0}, Keys({KEY_UP}), {-0.6f, 0, 0}},
-                      StepCase{"PitchDoesNotSlowTheWalk", {0, 0.8415f, 0.5403f}, Keys({KEY_UP}), {0, 0, 0.6f}}),
+    ::testing::Values(
+        StepCase{"Forward", LOOK_ALONG_Z, Keys({KEY_UP}), {0, 0, 0.6f}},
+        StepCase{"LeftIsMinusXWhenFacingPlusZ", LOOK_ALONG_Z, Keys({KEY_LEFT}), {-0.6f, 0, 0}},
+        StepCase{"BackRight", LOOK_ALONG_Z, Keys({KEY_DOWN, KEY_RIGHT}), {0.42426f, 0, -0.42426f}},
+        StepCase{"ForwardWhenFacingMinusX", {-1, 0, 0}, Keys({KEY_UP}), {-0.6f, 0, 0}},
+        StepCase{"PitchDoesNotSlowTheWalk", {0, 0.8415f, 0.5403f}, Keys({KEY_UP}), {0, 0, 0.6f}}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WalkingTest, NoArrowKeyStandsStillAndRewindsTheWalkSound) {
@@ -217,8 +219,9 @@ TEST_P(CheckMoveTest, JudgesEachAxisOnItsOwn) {
     game.player.Position = {10, 0, 40};
     game.bot.Position = {40, 0, 50};
     const MoveCase& c = GetParam();
-    const MovementFlags flags = CheckMove(game.level, c.oldPos, c.newPos, 2, c.playerCheck ? &game.player : nullptr,
-                                                c.botCheck ? &game.bot : nullptr);
+    const MovementFlags flags =
+        CheckMove(game.level, c.oldPos, c.newPos, 2, c.playerCheck ? &game.player : nullptr,
+                  c.botCheck ? &game.bot : nullptr);
     EXPECT_EQ(flags.x, c.x);
     EXPECT_EQ(flags.y, 1.0f);
     EXPECT_EQ(flags.z, c.z);
@@ -226,19 +229,19 @@ TEST_P(CheckMoveTest, JudgesEachAxisOnItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckMoveTest,
-    ::testing::Values(MoveCase{"ExactlyMinimumXPlusRadiusIsAllowed", {3, 0, 20}, {2, 0, 20}, false, false, 1, 1},
-                      MoveCase{"JustBelowMinimumXIsBlocked", {3, 0, 20}, {1.99f, 0, 20}, false, false, 0, 1},
-                      MoveCase{"ExactlyMaximumXMinusRadiusIsAllowed", {55, 0, 20}, {56, 0, 20}, false, false, 1, 1},
-                      MoveCase{"ExactlyMinimumZPlusRadiusIsAllowed", {20, 0, 9}, {20, 0, 8}, false, false, 1, 1},
-                      MoveCase{"JustAboveMaximumZIsBlocked", {20, 0, 61}, {20, 0, 62.01f}, false, false, 1, 0},
-                      MoveCase{"StepIntoObstacleAlongXBlocksX", {27.5f, 0, 30}, {28.5f, 0, 30}, false, false, 0, 1},
-                      MoveCase{"DiagonalAcrossTheCornerPasses", {27.9f, 0, 27.9f}, {28.1f, 0, 28.1f}, false, false,
-                               1, 1},
-                      MoveCase{"EdgeOfTheSquareIsOutside", {27.5f, 0, 30}, {28, 0, 30}, false, false, 1, 1},
-                      MoveCase{"PlayerBlocksWhenChecked", {10, 0, 36.5f}, {10, 0, 38.5f}, true, false, 1, 0},
-                      MoveCase{"PlayerIgnoredWhenNotChecked", {10, 0, 36.5f}, {10, 0, 38.5f}, false, true, 1, 1},
-                      MoveCase{"BotBlocksWhenChecked", {37.5f, 0, 50}, {38.5f, 0, 50}, false, true, 0, 1},
-                      MoveCase{"BotIgnoredWhenNotChecked", {37.5f, 0, 50}, {38.5f, 0, 50}, true, false, 1, 1}),
+    ::testing::Values(
+        MoveCase{"ExactlyMinimumXPlusRadiusIsAllowed", {3, 0, 20}, {2, 0, 20}, false, false, 1, 1},
+        MoveCase{"JustBelowMinimumXIsBlocked", {3, 0, 20}, {1.99f, 0, 20}, false, false, 0, 1},
+        MoveCase{"ExactlyMaximumXMinusRadiusIsAllowed", {55, 0, 20}, {56, 0, 20}, false, false, 1, 1},
+        MoveCase{"ExactlyMinimumZPlusRadiusIsAllowed", {20, 0, 9}, {20, 0, 8}, false, false, 1, 1},
+        MoveCase{"JustAboveMaximumZIsBlocked", {20, 0, 61}, {20, 0, 62.01f}, false, false, 1, 0},
+        MoveCase{"StepIntoObstacleAlongXBlocksX", {27.5f, 0, 30}, {28.5f, 0, 30}, false, false, 0, 1},
+        MoveCase{"DiagonalAcrossTheCornerPasses", {27.9f, 0, 27.9f}, {28.1f, 0, 28.1f}, false, false, 1, 1},
+        MoveCase{"EdgeOfTheSquareIsOutside", {27.5f, 0, 30}, {28, 0, 30}, false, false, 1, 1},
+        MoveCase{"PlayerBlocksWhenChecked", {10, 0, 36.5f}, {10, 0, 38.5f}, true, false, 1, 0},
+        MoveCase{"PlayerIgnoredWhenNotChecked", {10, 0, 36.5f}, {10, 0, 38.5f}, false, true, 1, 1},
+        MoveCase{"BotBlocksWhenChecked", {37.5f, 0, 50}, {38.5f, 0, 50}, false, true, 0, 1},
+        MoveCase{"BotIgnoredWhenNotChecked", {37.5f, 0, 50}, {38.5f, 0, 50}, true, false, 1, 1}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST(InSquareTest, ComparesXAndZStrictly) {

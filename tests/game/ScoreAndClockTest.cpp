@@ -33,16 +33,14 @@ TEST_P(WholeScoreTest, ShownAndReturned) {
     EXPECT_EQ(shown, std::vector<std::string>{"Score: " + std::to_string(GetParam().whole)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, WholeScoreTest,
-                         ::testing::Values(ScoreCase{"Fraction", 249.9f, 249},
-                                           ScoreCase{"NegativeFraction", -0.5f, -1},
-                                           ScoreCase{"LargestWhole", 32767.0f, 32767},
-                                           ScoreCase{"JustAboveTheLargest", 32767.5f, 32767},
-                                           ScoreCase{"FirstBeyond", 32768.0f, 32767},
-                                           ScoreCase{"FarAbove", 40000.0f, 32767},
-                                           ScoreCase{"Smallest", -32768.0f, -32768},
-                                           ScoreCase{"FarBelow", -40000.0f, -32768}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scores, WholeScoreTest,
+    ::testing::Values(ScoreCase{"Fraction", 249.9f, 249}, ScoreCase{"NegativeFraction", -0.5f, -1},
+                      ScoreCase{"LargestWhole", 32767.0f, 32767},
+                      ScoreCase{"JustAboveTheLargest", 32767.5f, 32767},
+                      ScoreCase{"FirstBeyond", 32768.0f, 32767}, ScoreCase{"FarAbove", 40000.0f, 32767},
+                      ScoreCase{"Smallest", -32768.0f, -32768}, ScoreCase{"FarBelow", -40000.0f, -32768}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What the game loop holds in each frame, read when the frame processes
 // its events, right after the clock steps.
@@ -76,8 +74,8 @@ TEST(GameClockTest, AFailedReadingSkipsOnlyThatStep) {
             beforeFirstFrame = false;
             return;
         }
-        frames.push_back({game.round.Elapsed, game.round.FrameTime, game.round.MessageTimer,
-                           game.round.MessageVisible});
+        frames.push_back(
+            {game.round.Elapsed, game.round.FrameTime, game.round.MessageTimer, game.round.MessageVisible});
         if (frames.size() == 1) {
             world.failures["Clock.SecondsSinceMidnight"] = 1;
         }

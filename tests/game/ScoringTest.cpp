@@ -55,13 +55,12 @@ TEST_P(FragTest, HalfASecondOfHitsFragsTheBot) {
     EXPECT_EQ(game.bot.Timer, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(BotStates, FragTest,
-                         ::testing::Values(FragCase{"Standing", BotState::Standing, 150, "BOT FAST FRAG: + 150"},
-                                           FragCase{"Turning", BotState::Turning, 100, "BOT FRAG: + 100"},
-                                           FragCase{"Walking", BotState::Walking, 100, "BOT FRAG: + 100"}),
-                         [](const ::testing::TestParamInfo<FragCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BotStates, FragTest,
+    ::testing::Values(FragCase{"Standing", BotState::Standing, 150, "BOT FAST FRAG: + 150"},
+                      FragCase{"Turning", BotState::Turning, 100, "BOT FRAG: + 100"},
+                      FragCase{"Walking", BotState::Walking, 100, "BOT FRAG: + 100"}),
+    [](const ::testing::TestParamInfo<FragCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoringTest, HitTimeAddsUpOverBurstsAndMisses) {
     game.round.FrameTime = 0.125f;

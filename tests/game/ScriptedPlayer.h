@@ -32,7 +32,8 @@ public:
     // through a long run; a test that counts what was drawn or called sees
     // each stretch of new texts and calls here before it is dropped, and
     // what is left when the run ends.
-    std::function<void(const std::vector<testplatform::TextCall>& texts, const std::vector<std::string>& calls)>
+    std::function<void(const std::vector<testplatform::TextCall>& texts,
+                       const std::vector<std::string>& calls)>
         BeforeDroppingLogs;
     // Passes of the event loop allowed between two presses: a round of 90
     // seconds at ten frames a second takes about a thousand.
@@ -68,7 +69,8 @@ private:
         if (!game.Engine.Keyboard) {
             return;  // shut down on the way out
         }
-        const testplatform::TextCall shown = world.texts.empty() ? testplatform::TextCall{} : world.texts.back();
+        const testplatform::TextCall shown =
+            world.texts.empty() ? testplatform::TextCall{} : world.texts.back();
         ReportLogs();
         // Only the last text matters; the logs would grow through a long run.
         world.texts.clear();
@@ -79,8 +81,9 @@ private:
         world.lines.clear();
 
         if (++passesSincePress > PassBudget) {
-            ADD_FAILURE() << "the scripted player made no menu press in " << PassBudget << " passes; it last saw '"
-                          << shown.text << "' on " << (shown.surface.empty() ? "no surface" : shown.surface) << " with "
+            ADD_FAILURE() << "the scripted player made no menu press in " << PassBudget
+                          << " passes; it last saw '" << shown.text << "' on "
+                          << (shown.surface.empty() ? "no surface" : shown.surface) << " with "
                           << MenuPresses.size() << " presses left";
             throw BudgetSpent{};
         }

@@ -30,8 +30,8 @@ protected:
 
     void Update(const Vector3& lookDir = LOOK_ALONG_Z) {
         ++frameNumber;
-        UpdateWeapon(game.weapon, game.player, game.bot, game.round, game.level, env.engine, WEAPON_OFFSET, lookDir,
-                     frameNumber);
+        UpdateWeapon(game.weapon, game.player, game.bot, game.round, game.level, env.engine, WEAPON_OFFSET,
+                     lookDir, frameNumber);
     }
 
     void Mouse(bool buttonDown) {

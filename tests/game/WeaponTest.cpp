@@ -44,14 +44,15 @@ TEST_P(PickupTest, TakenOnlyWhenBackAndStrictlyWithinReach) {
     ExpectPosition(game.weapon.PickupMesh.GetPosition(), {29, 1.2f, 35});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reach, PickupTest,
-    ::testing::Values(PickupCase{"TimerAtTwentyIsTooEarly", 20, {8.5f, 0, 9.5f}, false},
-                      PickupCase{"TimerJustAboveTwenty", 20.001f, {8.5f, 0, 9.5f}, true},
-                      PickupCase{"InsideNearTheCorner", 25, {7.01f, 0, 8.99f}, true},
-                      PickupCase{"OnTheEdgeOfTheReachInX", 25, {9, 0, 9}, false},
-                      PickupCase{"OnTheEdgeOfTheReachInZ", 25, {8, 0, 10}, false}),
-    [](const ::testing::TestParamInfo<PickupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reach, PickupTest,
+                         ::testing::Values(PickupCase{"TimerAtTwentyIsTooEarly", 20, {8.5f, 0, 9.5f}, false},
+                                           PickupCase{"TimerJustAboveTwenty", 20.001f, {8.5f, 0, 9.5f}, true},
+                                           PickupCase{"InsideNearTheCorner", 25, {7.01f, 0, 8.99f}, true},
+                                           PickupCase{"OnTheEdgeOfTheReachInX", 25, {9, 0, 9}, false},
+                                           PickupCase{"OnTheEdgeOfTheReachInZ", 25, {8, 0, 10}, false}),
+                         [](const ::testing::TestParamInfo<PickupCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WeaponFixture, PickupStaysWhileAWeaponIsHeld) {
     HoldReadyWeapon();

@@ -36,9 +36,11 @@ void SortRuns(std::vector<Face>& faces, Same same, int key) {
 
 std::vector<Face> LiteralLoadingSort(std::vector<Face> faces) {
     LiteralSortFaces(faces, 0, static_cast<int>(faces.size()) - 1, 1);
-    SortRuns(faces, [](const Face& a, const Face& b) { return a.texture == b.texture; }, 2);
     SortRuns(
-        faces, [](const Face& a, const Face& b) { return a.texture == b.texture && a.material == b.material; }, 3);
+        faces, [](const Face& a, const Face& b) { return a.texture == b.texture; }, 2);
+    SortRuns(
+        faces,
+        [](const Face& a, const Face& b) { return a.texture == b.texture && a.material == b.material; }, 3);
     return faces;
 }
 

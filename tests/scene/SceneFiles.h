@@ -25,8 +25,8 @@ struct FaceSpec {
 
 // One face as the 33 items of an object file, on one line.
 inline std::string FaceItems(const FaceSpec& face) {
-    std::string line = std::to_string(face.cull) + "," + std::to_string(face.texture) + "," +
-                       std::to_string(face.material);
+    std::string line =
+        std::to_string(face.cull) + "," + std::to_string(face.texture) + "," + std::to_string(face.material);
     for (int corner = 0; corner < 6; ++corner) {
         line += "," + std::to_string(face.id) + "," + std::to_string(corner) + ",0.5," +
                 std::to_string(corner % 2) + "," + std::to_string(corner / 3);
@@ -34,7 +34,8 @@ inline std::string FaceItems(const FaceSpec& face) {
     return line + "\n";
 }
 
-inline std::string ObjectFileText(const std::vector<FaceSpec>& faces, const std::string& textureList = "Mesh.txt",
+inline std::string ObjectFileText(const std::vector<FaceSpec>& faces,
+                                  const std::string& textureList = "Mesh.txt",
                                   const std::string& materialFile = "Mesh.mat") {
     std::string text = std::to_string(faces.size()) + "\n\"" + textureList + "\"\n\"" + materialFile + "\"\n";
     for (const FaceSpec& face : faces) {
@@ -71,7 +72,9 @@ protected:
     }
 
     std::string PathOf(const std::string& relative) const { return (directory.Path() / relative).string(); }
-    void Write(const std::string& relative, const std::string& text) const { directory.Write(relative, text); }
+    void Write(const std::string& relative, const std::string& text) const {
+        directory.Write(relative, text);
+    }
 
     // Writes Objects/<name>.obj with its light file (no lights), the texture
     // list Textures/<name>.txt with its bitmaps and the material file

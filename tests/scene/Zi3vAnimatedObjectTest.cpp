@@ -22,7 +22,8 @@ protected:
     KeyFrames FourFrames() {
         KeyFrames frames;
         for (int i = 0; i < 4; ++i) {
-            frames.push_back(LoadFrame("Bot" + std::to_string(i), {{0, 0, 1, 1.0f + i}, {1, 0, 1, 5.0f + i}}));
+            frames.push_back(
+                LoadFrame("Bot" + std::to_string(i), {{0, 0, 1, 1.0f + i}, {1, 0, 1, 5.0f + i}}));
         }
         return frames;
     }
@@ -125,8 +126,8 @@ TEST_F(AnimatedObjectTest, KeyFramesAreTheCallersObjects) {
     frames[1]->VertexMove({2, 0, 0});
     blend = bot.CalcAnimObject(1, 2, 50);
     ASSERT_NE(blend, nullptr);
-    ExpectAt(blend->GetVertex(0), {(before1.x + 2 + before2.x) / 2, (before1.y + before2.y) / 2,
-                                   (before1.z + before2.z + 4) / 2});
+    ExpectAt(blend->GetVertex(0),
+             {(before1.x + 2 + before2.x) / 2, (before1.y + before2.y) / 2, (before1.z + before2.z + 4) / 2});
 }
 
 // The blend mesh comes from key frame 0's file, not from key frame 0 as the

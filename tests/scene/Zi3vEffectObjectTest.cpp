@@ -59,7 +59,8 @@ TEST_F(EffectObjectTest, GamePoolTakesExactly450DecalsOfTwelveVertices) {
 TEST_F(EffectObjectTest, TemplateIsCentredAndPlacedInWorldCoordinates) {
     // x from 1 to 3, y from 0 to 0.2, z from -1 to 5.
     Write("Objects/Blood.obj",
-          "1\n\"Blood.txt\",\"Global.mat\"\n1,0,0, 1,0,-1,0,0, 3,0.2,5,1,0, 2,0.1,0,1,1, 1,0,-1,0,0, 2,0.1,0,1,1, "
+          "1\n\"Blood.txt\",\"Global.mat\"\n1,0,0, 1,0,-1,0,0, 3,0.2,5,1,0, 2,0.1,0,1,1, 1,0,-1,0,0, "
+          "2,0.1,0,1,1, "
           "3,0,5,0,1\n");
     pool.Initsialize(6);
     pool.EffectFileLoad(PathOf("Objects/Blood.obj"));
@@ -67,8 +68,9 @@ TEST_F(EffectObjectTest, TemplateIsCentredAndPlacedInWorldCoordinates) {
     pool.EffectFileAdd({10, 0.1f, 20});
     const std::vector<Vertex> placed = pool.GetEffectVertex();
     const auto range = [&](float Vertex::*axis) {
-        const auto [low, high] = std::minmax_element(placed.begin(), placed.end(),
-                                                     [&](const Vertex& a, const Vertex& b) { return a.*axis < b.*axis; });
+        const auto [low, high] =
+            std::minmax_element(placed.begin(), placed.end(),
+                                [&](const Vertex& a, const Vertex& b) { return a.*axis < b.*axis; });
         return std::pair{(*low).*axis, (*high).*axis};
     };
     EXPECT_FLOAT_EQ(range(&Vertex::x).first, 9);
@@ -96,8 +98,8 @@ TEST_F(EffectObjectTest, TemplateFacesKeepTheirFileOrder) {
 TEST_F(EffectObjectTest, BadTemplateFilesThrow) {
     const std::string path = PathOf("Objects/Blood.obj");
     EXPECT_THROW(pool.EffectFileLoad(path), ItemReadError);
-    for (const std::string& text :
-         {std::string("-1\n\"a\",\"b\"\n"), std::string("5462\n\"a\",\"b\"\n"), std::string("1\n\"a\",\"b\"\n1,0,0,1,2\n")}) {
+    for (const std::string& text : {std::string("-1\n\"a\",\"b\"\n"), std::string("5462\n\"a\",\"b\"\n"),
+                                    std::string("1\n\"a\",\"b\"\n1,0,0,1,2\n")}) {
         Write("Objects/Blood.obj", text);
         EXPECT_THROW(pool.EffectFileLoad(path), ItemReadError) << text;
     }
@@ -145,7 +147,7 @@ TEST_F(EffectObjectTest, FloorSquareOverwritesOldSlots) {
     pool.EffectVcnt = 0;
     pool.EffectFloorAdd({0, 0, 0}, 1);
     ASSERT_EQ(pool.EffectVcnt, 6);
-    const float expected[6][4] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {1, -1, 1, 1},
+    const float expected[6][4] = {{-1, 1, 0, 0}, {1, 1, 1, 0},   {1, -1, 1, 1},
                                   {1, -1, 1, 1}, {-1, -1, 0, 1}, {-1, 1, 0, 0}};
     const std::vector<Vertex> slots = pool.GetEffectVertex();
     for (int i = 0; i < 6; ++i) {

@@ -16,8 +16,9 @@ struct Range {
 
 Range RangeOf(const Zi3vObject& mesh, float Vertex::*axis) {
     const std::vector<Vertex> vertices = mesh.GetRenderVertex();
-    const auto [low, high] = std::minmax_element(vertices.begin(), vertices.end(),
-                                                 [&](const Vertex& a, const Vertex& b) { return a.*axis < b.*axis; });
+    const auto [low, high] =
+        std::minmax_element(vertices.begin(), vertices.end(),
+                            [&](const Vertex& a, const Vertex& b) { return a.*axis < b.*axis; });
     return Range{(*low).*axis, (*high).*axis};
 }
 

@@ -66,8 +66,7 @@ TEST_P(LoadOrderTest, FacesAndTableOfContents) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, LoadOrderTest,
     ::testing::Values(
-        OrderCase{"NoFaces", {}, {}, {}},
-        OrderCase{"OneFace", {{2, 3, 2, 1}}, {1}, {{0, 5, 2, 3, 2}}},
+        OrderCase{"NoFaces", {}, {}, {}}, OrderCase{"OneFace", {{2, 3, 2, 1}}, {1}, {{0, 5, 2, 3, 2}}},
         // Equal keys do not keep their file order: A, B, C -> C, B, A.
         OrderCase{"TexturesOneOneZero",
                   {{1, 0, 1, 1}, {1, 0, 1, 2}, {0, 0, 1, 3}},
@@ -171,13 +170,16 @@ TEST_F(SceneTest, LightsStayOutOfTheDeviceUnlessAsked) {
 
 TEST_F(SceneTest, MaterialsMapAlphaFirstColours) {
     const std::string path = WriteMesh("Mesh", {{0, 1, 1, 1}}, 1, 2);
-    Write("Materials/Mesh.mat", "2\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\n");
+    Write("Materials/Mesh.mat",
+          "2\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\n");
     Zi3vObject mesh(engine);
     ASSERT_TRUE(mesh.CreateFromFile(path, false));
     const MaterialRecord m = mesh.GetMaterial(1);
-    const ColorValue ambient{2, 3, 4, 1}, diffuse{6, 7, 8, 5}, emissive{10, 11, 12, 9}, specular{15, 16, 17, 14};
-    for (const auto& [actual, expected] : {std::pair{m.ambient, ambient}, std::pair{m.diffuse, diffuse},
-                                           std::pair{m.emissive, emissive}, std::pair{m.specular, specular}}) {
+    const ColorValue ambient{2, 3, 4, 1}, diffuse{6, 7, 8, 5}, emissive{10, 11, 12, 9},
+        specular{15, 16, 17, 14};
+    for (const auto& [actual, expected] :
+         {std::pair{m.ambient, ambient}, std::pair{m.diffuse, diffuse}, std::pair{m.emissive, emissive},
+          std::pair{m.specular, specular}}) {
         EXPECT_EQ(actual.r, expected.r);
         EXPECT_EQ(actual.g, expected.g);
         EXPECT_EQ(actual.b, expected.b);
@@ -208,7 +210,8 @@ public:
     std::vector<platform::PixelFormat> GetEnumZBufferFormats(const std::string& guid) override {
         return inner->GetEnumZBufferFormats(guid);
     }
-    std::shared_ptr<platform::Device> CreateDevice(const std::string& guid, platform::Surface& target) override {
+    std::shared_ptr<platform::Device> CreateDevice(const std::string& guid,
+                                                   platform::Surface& target) override {
         return inner->CreateDevice(guid, target);
     }
 
@@ -287,7 +290,9 @@ auto Replace(const std::string& relative, const std::string& text) {
     return [relative, text](const TemporaryDirectory& d) { d.Write(relative, text); };
 }
 
-auto ObjectWithFace(const FaceSpec& face) { return Replace("Objects/Mesh.obj", scenetest::ObjectFileText({face})); }
+auto ObjectWithFace(const FaceSpec& face) {
+    return Replace("Objects/Mesh.obj", scenetest::ObjectFileText({face}));
+}
 
 std::string FaceWithItem(int item, const std::string& value) {
     std::string line = scenetest::FaceItems({0, 0, 1, 1});
@@ -316,8 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"NegativeLightCount", Replace("Objects/Mesh.lig", "-1\n")},
         BadInputCase{"NegativeBitmapCount", Replace("Textures/Mesh.txt", "-2\n")},
         BadInputCase{"NegativeMaterialCount", Replace("Materials/Mesh.mat", "-3\n")},
-        BadInputCase{"FaceCountBeyondInt16", Replace("Objects/Mesh.obj", "40000\n\"Mesh.txt\"\n\"Mesh.mat\"\n")},
-        BadInputCase{"FacesCutShort", Replace("Objects/Mesh.obj", scenetest::ObjectFileText({{0, 0, 1, 1}}).replace(0, 1, "2"))},
+        BadInputCase{"FaceCountBeyondInt16",
+                     Replace("Objects/Mesh.obj", "40000\n\"Mesh.txt\"\n\"Mesh.mat\"\n")},
+        BadInputCase{"FacesCutShort", Replace("Objects/Mesh.obj",
+                                              scenetest::ObjectFileText({{0, 0, 1, 1}}).replace(0, 1, "2"))},
         BadInputCase{"LightCutShort", Replace("Objects/Mesh.lig", "1\n1,0,0,0,1,0,0\n")},
         BadInputCase{"BitmapNamesCutShort", Replace("Textures/Mesh.txt", "5\n\"Tex0.bmp\"\n")},
         BadInputCase{"MaterialsCutShort", Replace("Materials/Mesh.mat", "4\n1,0,0,0\n")},
@@ -325,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"FractionForCull", ObjectWithItem(1, "1.5")},
         BadInputCase{"TextureIndexBeyondInt16", ObjectWithItem(2, "70000")},
         BadInputCase{"WordForLightCount", Replace("Objects/Mesh.lig", "none\n")},
-        BadInputCase{"UnterminatedTextureListName", Replace("Objects/Mesh.obj", "0\n\"Mesh.txt\n\"Mesh.mat\"\n")},
+        BadInputCase{"UnterminatedTextureListName",
+                     Replace("Objects/Mesh.obj", "0\n\"Mesh.txt\n\"Mesh.mat\"\n")},
         BadInputCase{"UnterminatedBitmapName", Replace("Textures/Mesh.txt", "1\n\"Tex0.bmp\n")},
         BadInputCase{"TextureIndexPastTheList", ObjectWithFace({4, 0, 1, 1})},
         BadInputCase{"NegativeTextureIndex", ObjectWithFace({-1, 0, 1, 1})},

@@ -39,7 +39,9 @@ SurfacePixels ReadSurfacePixels(platform::Surface& surface) {
 
 int PresentCount(platform::Surface& surface) { return As<ColorSurface>(surface).Owner().PresentCount(); }
 
-uint32_t SoundPosition(platform::SoundBuffer& buffer) { return As<MixerSoundBuffer>(buffer).CurrentPosition(); }
+uint32_t SoundPosition(platform::SoundBuffer& buffer) {
+    return As<MixerSoundBuffer>(buffer).CurrentPosition();
+}
 
 bool SoundIsPlaying(platform::SoundBuffer& buffer) { return As<MixerSoundBuffer>(buffer).IsPlaying(); }
 

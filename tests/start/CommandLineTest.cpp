@@ -50,8 +50,8 @@ TEST(CommandLine, HelpPrintsTheUsage) {
 }
 
 TEST(CommandLine, AnyOtherArgumentIsAnErrorWithTheUsage) {
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--versions"}, {"-h"}, {"x"}, {""}, {"--help", "x"}, {"--version", "--help"}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--versions"}, {"-h"}, {"x"}, {""}, {"--help", "x"}, {"--version", "--help"}}) {
         const ParseResult run = Parse(arguments);
         EXPECT_FALSE(run.outcome.carryOn);
         EXPECT_EQ(run.outcome.exitStatus, 2);

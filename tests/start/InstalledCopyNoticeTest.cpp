@@ -40,7 +40,8 @@ protected:
         FakeStartView view;
         LoadStartScreen(engine, view);
         view.name = "Ann";
-        platform.world.keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_DOWN}), Keys({}),
+        platform.world.keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}),
+                                        Keys({platform::KEY_DOWN}), Keys({}),
                                         Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
         try {
             EnterGame(game, view);

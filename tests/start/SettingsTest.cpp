@@ -19,9 +19,7 @@ protected:
 
     fs::path FilePath() const { return directory.Path() / "Data" / "Setting.dat"; }
 
-    std::string FileText() const {
-        return ReadWholeFile(FilePath());
-    }
+    std::string FileText() const { return ReadWholeFile(FilePath()); }
 
     TemporaryDirectory directory;
     testplatform::TestPlatform platform;
@@ -71,7 +69,9 @@ TEST_F(SettingsTest, CleanNameHasNoOuterBlanksAndNoDoubleQuote) {
         {"A  B", "A  B"},
         {"   ", ""},
         {"", ""},
-        {" Jo\"e\" ", "Jo\xE2\x80\x9D" "e\xE2\x80\x9D"},
+        {" Jo\"e\" ",
+         "Jo\xE2\x80\x9D"
+         "e\xE2\x80\x9D"},
     };
     for (const auto& [typed, clean] : cases) {
         EXPECT_EQ(CleanPlayerName(typed), clean) << typed;

@@ -22,7 +22,8 @@ const std::string WRITE_PROTECTED =
 
 class StartScreenTest : public ::testing::Test {
 protected:
-    StartScreenTest() : platform(directory.Path().string()), engine(platform), game(engine), view(platform.world) {
+    StartScreenTest()
+        : platform(directory.Path().string()), engine(platform), game(engine), view(platform.world) {
         directory.Write("Sounds/Shoot.wav", "RIFF");
         directory.Write("Sounds/Walk.wav", "RIFF");
         directory.Write("Data/Background.bmp", "BM");
@@ -30,9 +31,7 @@ protected:
 
     testplatform::TestWorld& World() { return platform.world; }
 
-    std::string SettingsText() const {
-        return ReadWholeFile(directory.Path() / "Data" / "Setting.dat");
-    }
+    std::string SettingsText() const { return ReadWholeFile(directory.Path() / "Data" / "Setting.dat"); }
 
     // Clicks "ENTER"; in the menu the user goes straight down to
     // "Exit game". Returns the exit status. A menu that has not ended the
@@ -41,12 +40,14 @@ protected:
     int EnterAndExit() {
         static constexpr int PASS_BUDGET = 5000;
         struct BudgetSpent {};
-        World().keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_DOWN}), Keys({}),
+        World().keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}),
+                                 Keys({platform::KEY_DOWN}), Keys({}),
                                  Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
         int passes = 0;
         World().onProcessEvents = [&] {
             if (++passes > PASS_BUDGET) {
-                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET << " passes; it last drew '"
+                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET
+                              << " passes; it last drew '"
                               << (World().texts.empty() ? "" : World().texts.back().text) << "'";
                 throw BudgetSpent{};
             }
@@ -154,13 +155,15 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
                             [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }) -
                calls.begin();
     };
-    const std::vector<std::string> steps = {"StartView.Hide",          "Windows.ShowRenderWindow",
-                                            "Display.SetDisplayMode",  "Display.CreateDevice",
-                                            "Windows.ShowCursor(false)", "Keyboard.GetDeviceStateKeyboard"};
+    const std::vector<std::string> steps = {
+        "StartView.Hide",       "Windows.ShowRenderWindow",  "Display.SetDisplayMode",
+        "Display.CreateDevice", "Windows.ShowCursor(false)", "Keyboard.GetDeviceStateKeyboard"};
     for (size_t step = 0; step < steps.size(); ++step) {
-        EXPECT_LT(first(steps[step]), static_cast<std::ptrdiff_t>(calls.size())) << steps[step] << " never came";
+        EXPECT_LT(first(steps[step]), static_cast<std::ptrdiff_t>(calls.size()))
+            << steps[step] << " never came";
         if (step > 0) {
-            EXPECT_LT(first(steps[step - 1]), first(steps[step])) << steps[step - 1] << " came after " << steps[step];
+            EXPECT_LT(first(steps[step - 1]), first(steps[step]))
+                << steps[step - 1] << " came after " << steps[step];
         }
     }
     // The exit shows the cursor again.
@@ -181,7 +184,8 @@ TEST_F(StartScreenTest, EnterSetsTheProjectionFromOneHundredthToAThousand) {
     view.name = "Ann";
     EXPECT_EQ(EnterAndExit(), 0);
 
-    EXPECT_EQ(World().CountCalls("Device.SetTransform(" + std::to_string(platform::TRANSFORM_PROJECTION) + ")"), 1);
+    EXPECT_EQ(
+        World().CountCalls("Device.SetTransform(" + std::to_string(platform::TRANSFORM_PROJECTION) + ")"), 1);
     ASSERT_EQ(World().transforms.count(platform::TRANSFORM_PROJECTION), 1u);
     const Matrix& projection = World().transforms[platform::TRANSFORM_PROJECTION];
     const double q = projection.m[2][2];

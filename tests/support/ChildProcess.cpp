@@ -1,8 +1,8 @@
 #include "support/ChildProcess.h"
 
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace {
 

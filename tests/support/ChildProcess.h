@@ -2,8 +2,8 @@
 // Runs part of a test in a child process, for what one process cannot show
 // alone: a save killed half-way, two copies of the game saving at once, a
 // player without root's right to write anywhere.
-#include <functional>
 #include <sys/types.h>
+#include <functional>
 
 // Starts `body` in a child, which ends with status 0 when `body` returns
 // true and 1 otherwise (or when it throws).

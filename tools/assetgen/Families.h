@@ -5,14 +5,14 @@
 
 namespace assetgen {
 
-void WriteLevelData(const OutputFolder &out);
-void WriteLandscape(const OutputFolder &out);
-void WriteWeaponAndBullet(const OutputFolder &out);
-void WriteBotKeyFrames(const OutputFolder &out);
-void WriteBloodDecal(const OutputFolder &out);
-void WriteSounds(const OutputFolder &out);
-void WriteStartImages(const OutputFolder &out);
-void WriteMenuBackground(const OutputFolder &out);
-void WritePointer(const OutputFolder &out);
+void WriteLevelData(const OutputFolder& out);
+void WriteLandscape(const OutputFolder& out);
+void WriteWeaponAndBullet(const OutputFolder& out);
+void WriteBotKeyFrames(const OutputFolder& out);
+void WriteBloodDecal(const OutputFolder& out);
+void WriteSounds(const OutputFolder& out);
+void WriteStartImages(const OutputFolder& out);
+void WriteMenuBackground(const OutputFolder& out);
+void WritePointer(const OutputFolder& out);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -96,4 +96,4 @@ Image BloodTexture() {
     return image;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -7,16 +7,16 @@
 
 namespace assetgen {
 
-Image::Image(int width, int height, const Color &fill)
+Image::Image(int width, int height, const Color& fill)
     : W(width), H(height), Pixels(static_cast<size_t>(width) * height, fill) {}
 
-void Image::Set(int x, int y, const Color &color) {
+void Image::Set(int x, int y, const Color& color) {
     if (x >= 0 && y >= 0 && x < W && y < H) {
         Pixels[static_cast<size_t>(y) * W + x] = color;
     }
 }
 
-void Image::FillRect(int x0, int y0, int x1, int y1, const Color &color) {
+void Image::FillRect(int x0, int y0, int x1, int y1, const Color& color) {
     for (int y = y0; y < y1; y++) {
         for (int x = x0; x < x1; x++) {
             Set(x, y, color);
@@ -28,7 +28,7 @@ static uint8_t ToByte(double component) {
     return static_cast<uint8_t>(std::lround(std::clamp(component, 0.0, 1.0) * 255.0));
 }
 
-std::vector<uint8_t> EncodeBitmap(const Image &image) {
+std::vector<uint8_t> EncodeBitmap(const Image& image) {
     const uint32_t rowBytes = (static_cast<uint32_t>(image.Width()) * 3 + 3) & ~3u;
     const uint32_t pixelBytes = rowBytes * static_cast<uint32_t>(image.Height());
     const uint32_t headerBytes = 14 + 40;
@@ -45,9 +45,9 @@ std::vector<uint8_t> EncodeBitmap(const Image &image) {
     PutU32(out, static_cast<uint32_t>(image.Height()));
     PutU16(out, 1);
     PutU16(out, 24);
-    PutU32(out, 0); // no compression
+    PutU32(out, 0);  // no compression
     PutU32(out, pixelBytes);
-    PutU32(out, 2835); // 72 dots per inch
+    PutU32(out, 2835);  // 72 dots per inch
     PutU32(out, 2835);
     PutU32(out, 0);
     PutU32(out, 0);
@@ -55,7 +55,7 @@ std::vector<uint8_t> EncodeBitmap(const Image &image) {
     for (int y = image.Height() - 1; y >= 0; y--) {
         const size_t rowStart = out.size();
         for (int x = 0; x < image.Width(); x++) {
-            const Color &c = image.At(x, y);
+            const Color& c = image.At(x, y);
             out.push_back(ToByte(c.B));
             out.push_back(ToByte(c.G));
             out.push_back(ToByte(c.R));
@@ -65,7 +65,7 @@ std::vector<uint8_t> EncodeBitmap(const Image &image) {
     return out;
 }
 
-static uint32_t Crc32(const uint8_t *data, size_t size, uint32_t crc = 0) {
+static uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
     crc = ~crc;
     for (size_t i = 0; i < size; i++) {
         crc ^= data[i];
@@ -76,13 +76,13 @@ static uint32_t Crc32(const uint8_t *data, size_t size, uint32_t crc = 0) {
     return ~crc;
 }
 
-static void PutU32BigEndian(std::vector<uint8_t> &out, uint32_t value) {
+static void PutU32BigEndian(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(static_cast<uint8_t>(value >> shift));
     }
 }
 
-static void PutChunk(std::vector<uint8_t> &out, const char *type, const std::vector<uint8_t> &data) {
+static void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
     PutU32BigEndian(out, static_cast<uint32_t>(data.size()));
     const size_t typeStart = out.size();
     out.insert(out.end(), type, type + 4);
@@ -90,21 +90,21 @@ static void PutChunk(std::vector<uint8_t> &out, const char *type, const std::vec
     PutU32BigEndian(out, Crc32(out.data() + typeStart, out.size() - typeStart));
 }
 
-std::vector<uint8_t> EncodePng(const Image &image) {
+std::vector<uint8_t> EncodePng(const Image& image) {
     // Every row starts with filter type 0 (none).
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(image.Height()) * (1 + static_cast<size_t>(image.Width()) * 3));
     for (int y = 0; y < image.Height(); y++) {
         raw.push_back(0);
         for (int x = 0; x < image.Width(); x++) {
-            const Color &c = image.At(x, y);
+            const Color& c = image.At(x, y);
             raw.push_back(ToByte(c.R));
             raw.push_back(ToByte(c.G));
             raw.push_back(ToByte(c.B));
         }
     }
 
-    std::vector<uint8_t> zlib = { 0x78, 0x01 };
+    std::vector<uint8_t> zlib = {0x78, 0x01};
     constexpr size_t BLOCK = 65535;
     for (size_t start = 0; start < raw.size() || start == 0; start += BLOCK) {
         const size_t length = std::min(BLOCK, raw.size() - start);
@@ -131,13 +131,13 @@ std::vector<uint8_t> EncodePng(const Image &image) {
     std::vector<uint8_t> header;
     PutU32BigEndian(header, static_cast<uint32_t>(image.Width()));
     PutU32BigEndian(header, static_cast<uint32_t>(image.Height()));
-    header.insert(header.end(), { 8, 2, 0, 0, 0 }); // 8 bits, RGB, deflate, adaptive filters, no interlace
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
 
-    std::vector<uint8_t> out = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", zlib);
     PutChunk(out, "IEND", {});
     return out;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -70,7 +70,7 @@ struct LevelLayout {
     Placement Bot;
 };
 
-const LevelLayout &Level();
+const LevelLayout& Level();
 
 // Obstacle points for Collission.dat, y 0. Solid parts get points no more
 // than 0.75 apart: the shot ray tests squares of half size 0.4 around them
@@ -78,6 +78,6 @@ const LevelLayout &Level();
 // deep that no ray step can jump) and pillars and crates are filled.
 // Window openings get points only at their sides, which stop the player
 // and the bot but leave the ray line through the window clear.
-std::vector<Vec3> ObstaclePoints(const LevelLayout &level);
+std::vector<Vec3> ObstaclePoints(const LevelLayout& level);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -12,7 +12,7 @@
 #define TARVEX_ASSETGEN_DEFAULT_OUTPUT "assets"
 #endif
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const std::filesystem::path root = argc > 1 ? argv[1] : TARVEX_ASSETGEN_DEFAULT_OUTPUT;
     try {
         const assetgen::OutputFolder out(root);
@@ -25,7 +25,7 @@ int main(int argc, char **argv) {
         assetgen::WriteSounds(out);
         assetgen::WriteStartImages(out);
         assetgen::WritePointer(out);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::cerr << "tarvex_assetgen: " << error.what() << "\n";
         return 1;
     }

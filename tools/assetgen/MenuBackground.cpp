@@ -15,7 +15,8 @@ static Image MenuBackground() {
     Image image(width, height);
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
-            Color c = Mix(Rgb(14, 16, 40), Rgb(60, 50, 120), std::clamp(1.0 - std::abs(y - horizon) / horizon, 0.0, 1.0));
+            Color c = Mix(Rgb(14, 16, 40), Rgb(60, 50, 120),
+                          std::clamp(1.0 - std::abs(y - horizon) / horizon, 0.0, 1.0));
             if (y > horizon) {
                 // Floor grid 8 units square seen from above the floor: lines
                 // one pixel wide, whatever their distance.
@@ -24,7 +25,8 @@ static Image MenuBackground() {
                 const double depthPerRow = depth / (y - horizon);
                 const double acrossPerColumn = depth / 400.0;
                 const double lineZ = std::abs(depth / 8.0 - std::round(depth / 8.0)) * 8.0 / depthPerRow;
-                const double lineX = std::abs(across / 8.0 - std::round(across / 8.0)) * 8.0 / acrossPerColumn;
+                const double lineX =
+                    std::abs(across / 8.0 - std::round(across / 8.0)) * 8.0 / acrossPerColumn;
                 const double fade = std::clamp((y - horizon) / 120.0, 0.0, 1.0);
                 if (lineZ < 0.75 || lineX < 0.75) {
                     c = Mix(c, Rgb(255, 150, 60), 0.55 * fade);
@@ -38,8 +40,8 @@ static Image MenuBackground() {
     return image;
 }
 
-void WriteMenuBackground(const OutputFolder &out) {
+void WriteMenuBackground(const OutputFolder& out) {
     out.WriteBytes("Data/Background.bmp", EncodeBitmap(MenuBackground()));
 }
 
-} // namespace assetgen
+}  // namespace assetgen

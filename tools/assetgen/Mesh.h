@@ -35,11 +35,12 @@ struct Mesh {
 };
 
 // Adds the quad a-b-c-d (in order around its edge) as triangles a-b-c and a-c-d.
-void AddQuad(Mesh &mesh, int texture, int material, const Corner &a, const Corner &b, const Corner &c, const Corner &d);
+void AddQuad(Mesh& mesh, int texture, int material, const Corner& a, const Corner& b, const Corner& c,
+             const Corner& d);
 
 // Adds the six sides of an axis-aligned box, each showing the whole texture.
 // With withBottom false the side facing -y is left out (things standing on the floor).
-void AddBox(Mesh &mesh, int texture, int material, const Vec3 &min, const Vec3 &max, bool withBottom = true);
+void AddBox(Mesh& mesh, int texture, int material, const Vec3& min, const Vec3& max, bool withBottom = true);
 
 // A flat rectangle Origin + u * U + v * V for u in [U0, U1] and v in [V0, V1],
 // cut into tiles no bigger than TileSize so that per-vertex lighting can show
@@ -59,10 +60,10 @@ struct Surface {
     int Texture = 0;
     int Material = 0;
 };
-void AddSurface(Mesh &mesh, const Surface &surface);
+void AddSurface(Mesh& mesh, const Surface& surface);
 
 // The object file: face count, texture-list name, material-file name, then
 // one face per line.
-std::string FormatObjectFile(const Mesh &mesh);
+std::string FormatObjectFile(const Mesh& mesh);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -33,17 +33,20 @@ struct NamedBitmap {
     Image Picture;
 };
 
-std::string FormatLightFile(const std::vector<PointLight> &lights);
-std::string FormatMaterialFile(const std::vector<Material> &materials);
-std::string FormatTextureList(const std::vector<NamedBitmap> &bitmaps);
+std::string FormatLightFile(const std::vector<PointLight>& lights);
+std::string FormatMaterialFile(const std::vector<Material>& materials);
+std::string FormatTextureList(const std::vector<NamedBitmap>& bitmaps);
 
 // Writes Objects/<name>.obj and Objects/<name>.lig.
-void WriteObject(const OutputFolder &out, const std::string &name, const Mesh &mesh, const std::vector<PointLight> &lights);
+void WriteObject(const OutputFolder& out, const std::string& name, const Mesh& mesh,
+                 const std::vector<PointLight>& lights);
 
 // Writes Textures/<listName> and every bitmap on it.
-void WriteTextureList(const OutputFolder &out, const std::string &listName, const std::vector<NamedBitmap> &bitmaps);
+void WriteTextureList(const OutputFolder& out, const std::string& listName,
+                      const std::vector<NamedBitmap>& bitmaps);
 
 // Writes Materials/<fileName>.
-void WriteMaterials(const OutputFolder &out, const std::string &fileName, const std::vector<Material> &materials);
+void WriteMaterials(const OutputFolder& out, const std::string& fileName,
+                    const std::vector<Material>& materials);
 
-} // namespace assetgen
+}  // namespace assetgen

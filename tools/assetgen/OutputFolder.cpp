@@ -10,17 +10,17 @@ namespace assetgen {
 
 OutputFolder::OutputFolder(std::filesystem::path root) : Root(std::move(root)) {}
 
-void OutputFolder::WriteText(const std::string &relativePath, const std::string &text) const {
+void OutputFolder::WriteText(const std::string& relativePath, const std::string& text) const {
     WriteBytes(relativePath, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void OutputFolder::WriteBytes(const std::string &relativePath, const std::vector<uint8_t> &bytes) const {
+void OutputFolder::WriteBytes(const std::string& relativePath, const std::vector<uint8_t>& bytes) const {
     const std::filesystem::path path = Root / relativePath;
     std::filesystem::create_directories(path.parent_path());
     // Binary mode: text files get '\n' line ends on every platform, so the
     // output stays byte-identical wherever it is generated.
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         throw std::runtime_error("cannot write " + path.string());
     }
@@ -39,11 +39,9 @@ std::string FormatNumber(double value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string Quoted(const std::string &value) {
-    return "\"" + value + "\"";
-}
+std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
 
-std::string JoinItems(const std::vector<std::string> &items) {
+std::string JoinItems(const std::vector<std::string>& items) {
     std::string line;
     for (size_t i = 0; i < items.size(); i++) {
         if (i > 0) {
@@ -54,4 +52,4 @@ std::string JoinItems(const std::vector<std::string> &items) {
     return line;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

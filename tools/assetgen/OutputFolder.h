@@ -13,8 +13,8 @@ public:
     explicit OutputFolder(std::filesystem::path root);
 
     // Relative paths use '/' and may contain spaces ("Objects/Bot Stand.obj").
-    void WriteText(const std::string &relativePath, const std::string &text) const;
-    void WriteBytes(const std::string &relativePath, const std::vector<uint8_t> &bytes) const;
+    void WriteText(const std::string& relativePath, const std::string& text) const;
+    void WriteBytes(const std::string& relativePath, const std::vector<uint8_t>& bytes) const;
 
 private:
     std::filesystem::path Root;
@@ -25,9 +25,9 @@ private:
 std::string FormatNumber(double value);
 
 // A string item: the value between double quotes.
-std::string Quoted(const std::string &value);
+std::string Quoted(const std::string& value);
 
 // Items of one line, separated by commas.
-std::string JoinItems(const std::vector<std::string> &items);
+std::string JoinItems(const std::vector<std::string>& items);
 
-} // namespace assetgen
+}  // namespace assetgen

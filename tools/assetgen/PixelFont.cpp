@@ -8,18 +8,19 @@ struct GlyphEntry {
 };
 
 static const GlyphEntry GLYPHS[] = {
-    { 'T', { "#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.." } },
-    { 'A', { ".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#" } },
-    { 'R', { "####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#" } },
-    { 'V', { "#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.." } },
-    { 'E', { "#####", "#....", "#....", "####.", "#....", "#....", "#####" } },
-    { 'X', { "#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#" } },
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
 };
 
-static const std::array<std::string_view, GLYPH_HEIGHT> BLANK = { ".....", ".....", ".....", ".....", ".....", ".....", "....." };
+static const std::array<std::string_view, GLYPH_HEIGHT> BLANK = {".....", ".....", ".....", ".....",
+                                                                 ".....", ".....", "....."};
 
-const std::array<std::string_view, GLYPH_HEIGHT> &Glyph(char letter) {
-    for (const GlyphEntry &entry : GLYPHS) {
+const std::array<std::string_view, GLYPH_HEIGHT>& Glyph(char letter) {
+    for (const GlyphEntry& entry : GLYPHS) {
         if (entry.Letter == letter) {
             return entry.Rows;
         }
@@ -27,4 +28,4 @@ const std::array<std::string_view, GLYPH_HEIGHT> &Glyph(char letter) {
     return BLANK;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

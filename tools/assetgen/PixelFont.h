@@ -9,6 +9,6 @@ constexpr int GLYPH_WIDTH = 5;
 constexpr int GLYPH_HEIGHT = 7;
 
 // Rows from the top; '#' is a filled cell. Unknown letters are blank.
-const std::array<std::string_view, GLYPH_HEIGHT> &Glyph(char letter);
+const std::array<std::string_view, GLYPH_HEIGHT>& Glyph(char letter);
 
-} // namespace assetgen
+}  // namespace assetgen

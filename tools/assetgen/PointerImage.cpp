@@ -16,40 +16,40 @@ static const Color POINTER_TRANSPARENT = Rgb(255, 0, 255);
 struct Box {
     int Left;
     int Top;
-    int Right;  // inclusive
-    int Bottom; // inclusive
+    int Right;   // inclusive
+    int Bottom;  // inclusive
 };
 
 // The hand as a union of boxes; each finger's two top corners are cut off
 // to round it.
-static constexpr std::array<Box, 4> FINGERS = { {
-    { 10, 4, 14, 20 },  // index
-    { 14, 11, 18, 20 }, // middle
-    { 18, 12, 22, 20 }, // ring
-    { 22, 14, 25, 21 }, // little
-} };
-static constexpr std::array<Box, 4> BODY = { {
-    { 10, 19, 25, 25 }, // palm
-    { 11, 26, 24, 26 },
-    { 12, 27, 23, 29 }, // wrist
-    { 6, 17, 9, 21 },   // thumb
-} };
+static constexpr std::array<Box, 4> FINGERS = {{
+    {10, 4, 14, 20},   // index
+    {14, 11, 18, 20},  // middle
+    {18, 12, 22, 20},  // ring
+    {22, 14, 25, 21},  // little
+}};
+static constexpr std::array<Box, 4> BODY = {{
+    {10, 19, 25, 25},  // palm
+    {11, 26, 24, 26},
+    {12, 27, 23, 29},  // wrist
+    {6, 17, 9, 21},    // thumb
+}};
 
-static bool InBox(const Box &box, int x, int y) {
+static bool InBox(const Box& box, int x, int y) {
     return x >= box.Left && x <= box.Right && y >= box.Top && y <= box.Bottom;
 }
 
-static bool IsCutCorner(const Box &finger, int x, int y) {
+static bool IsCutCorner(const Box& finger, int x, int y) {
     return y == finger.Top && (x == finger.Left || x == finger.Right);
 }
 
 static bool InsideHand(int x, int y) {
-    for (const Box &finger : FINGERS) {
+    for (const Box& finger : FINGERS) {
         if (InBox(finger, x, y) && !IsCutCorner(finger, x, y)) {
             return true;
         }
     }
-    for (const Box &part : BODY) {
+    for (const Box& part : BODY) {
         if (InBox(part, x, y)) {
             return true;
         }
@@ -62,7 +62,8 @@ static bool OnOutline(int x, int y) {
     if (!InsideHand(x, y)) {
         return false;
     }
-    const bool edge = !InsideHand(x - 1, y) || !InsideHand(x + 1, y) || !InsideHand(x, y - 1) || !InsideHand(x, y + 1);
+    const bool edge =
+        !InsideHand(x - 1, y) || !InsideHand(x + 1, y) || !InsideHand(x, y - 1) || !InsideHand(x, y + 1);
     // The lines between the fingers, down to the knuckles.
     const bool between = (x == 14 || x == 18 || x == 22) && y <= 18;
     return edge || between;
@@ -82,6 +83,6 @@ static Image Pointer() {
     return image;
 }
 
-void WritePointer(const OutputFolder &out) { out.WriteBytes("Start/Pointer.bmp", EncodeBitmap(Pointer())); }
+void WritePointer(const OutputFolder& out) { out.WriteBytes("Start/Pointer.bmp", EncodeBitmap(Pointer())); }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -13,16 +13,13 @@ uint64_t Random::NextBits() {
     return z ^ (z >> 31);
 }
 
-double Random::Unit() {
-    return static_cast<double>(NextBits() >> 11) * (1.0 / 9007199254740992.0);
-}
+double Random::Unit() { return static_cast<double>(NextBits() >> 11) * (1.0 / 9007199254740992.0); }
 
-double Random::Between(double low, double high) {
-    return low + Unit() * (high - low);
-}
+double Random::Between(double low, double high) { return low + Unit() * (high - low); }
 
 double LatticeValue(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -36,9 +33,7 @@ static int Wrap(int value, int period) {
     return r < 0 ? r + period : r;
 }
 
-static double SmoothStep(double t) {
-    return t * t * (3.0 - 2.0 * t);
-}
+static double SmoothStep(double t) { return t * t * (3.0 - 2.0 * t); }
 
 double TilingNoise(double x, double y, int period, uint32_t seed) {
     const double fx = std::floor(x);
@@ -49,8 +44,10 @@ double TilingNoise(double x, double y, int period, uint32_t seed) {
     const int y1 = Wrap(y0 + 1, period);
     const double tx = SmoothStep(x - fx);
     const double ty = SmoothStep(y - fy);
-    const double top = LatticeValue(x0, y0, seed) + (LatticeValue(x1, y0, seed) - LatticeValue(x0, y0, seed)) * tx;
-    const double bottom = LatticeValue(x0, y1, seed) + (LatticeValue(x1, y1, seed) - LatticeValue(x0, y1, seed)) * tx;
+    const double top =
+        LatticeValue(x0, y0, seed) + (LatticeValue(x1, y0, seed) - LatticeValue(x0, y0, seed)) * tx;
+    const double bottom =
+        LatticeValue(x0, y1, seed) + (LatticeValue(x1, y1, seed) - LatticeValue(x0, y1, seed)) * tx;
     return top + (bottom - top) * ty;
 }
 
@@ -69,4 +66,4 @@ double TilingFractal(double x, double y, int period, int octaves, uint32_t seed)
     return sum / total;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -31,4 +31,4 @@ double TilingNoise(double x, double y, int period, uint32_t seed);
 // sum still tiles.
 double TilingFractal(double x, double y, int period, int octaves, uint32_t seed);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -12,7 +12,7 @@
 namespace assetgen {
 
 // Fades the last few milliseconds of every period to exactly zero.
-static void FadePeriodEnds(std::vector<double> &samples, int period) {
+static void FadePeriodEnds(std::vector<double>& samples, int period) {
     const int fade = SAMPLE_RATE / 200;
     for (size_t start = 0; start < samples.size(); start += static_cast<size_t>(period)) {
         for (int i = 0; i < fade; i++) {
@@ -22,7 +22,7 @@ static void FadePeriodEnds(std::vector<double> &samples, int period) {
 }
 
 // One shot: a sharp noise crack over a falling low thump.
-static void AddShot(std::vector<double> &samples, size_t start, int length, Random &random) {
+static void AddShot(std::vector<double>& samples, size_t start, int length, Random& random) {
     double smoothed = 0.0;
     double phase = 0.0;
     for (int i = 0; i < length; i++) {
@@ -50,7 +50,7 @@ static std::vector<double> ShootLoop() {
 }
 
 // One footstep: a soft heel thud and, a moment later, the scuff of the toe.
-static void AddStep(std::vector<double> &samples, size_t start, int length, Random &random) {
+static void AddStep(std::vector<double>& samples, size_t start, int length, Random& random) {
     double smoothed = 0.0;
     double phase = 0.0;
     for (int i = 0; i < length; i++) {
@@ -60,7 +60,9 @@ static void AddStep(std::vector<double> &samples, size_t start, int length, Rand
         phase += 2.0 * std::numbers::pi * 70.0 / SAMPLE_RATE;
         const double heel = (std::sin(phase) * 0.5 + smoothed * 3.0) * std::exp(-t / 0.03);
         const double toeTime = t - 0.07;
-        const double toe = toeTime > 0.0 ? smoothed * 2.0 * std::exp(-toeTime / 0.025) * std::min(1.0, toeTime / 0.003) : 0.0;
+        const double toe = toeTime > 0.0
+                               ? smoothed * 2.0 * std::exp(-toeTime / 0.025) * std::min(1.0, toeTime / 0.003)
+                               : 0.0;
         samples[start + static_cast<size_t>(i)] += attack * (heel + toe) * 0.6;
     }
 }
@@ -78,9 +80,9 @@ static std::vector<double> WalkLoop() {
     return samples;
 }
 
-void WriteSounds(const OutputFolder &out) {
+void WriteSounds(const OutputFolder& out) {
     out.WriteBytes("Sounds/Shoot.wav", EncodeWave(ShootLoop()));
     out.WriteBytes("Sounds/Walk.wav", EncodeWave(WalkLoop()));
 }
 
-} // namespace assetgen
+}  // namespace assetgen

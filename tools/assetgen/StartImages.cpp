@@ -14,7 +14,7 @@ static const Color START_BACKGROUND = Rgb(128, 128, 255);
 
 // One filled font cell: a vertical orange-to-yellow gradient over the whole
 // word, lit along its top and left edges and shaded along the others.
-static void DrawCell(Image &image, int left, int top, int cell, double gradientTop, double gradientHeight) {
+static void DrawCell(Image& image, int left, int top, int cell, double gradientTop, double gradientHeight) {
     for (int y = top; y < top + cell; y++) {
         const double t = (y - gradientTop) / gradientHeight;
         const Color fill = Mix(Rgb(255, 236, 120), Rgb(240, 110, 20), t);
@@ -30,14 +30,15 @@ static void DrawCell(Image &image, int left, int top, int cell, double gradientT
     }
 }
 
-static void DrawWord(Image &image, std::string_view word, int cell, int spacing, const Color &shadow, int shadowOffset) {
+static void DrawWord(Image& image, std::string_view word, int cell, int spacing, const Color& shadow,
+                     int shadowOffset) {
     const int cellsWide = static_cast<int>(word.size()) * (GLYPH_WIDTH + spacing) - spacing;
     const int left = (image.Width() - cellsWide * cell) / 2;
     const int top = (image.Height() - GLYPH_HEIGHT * cell) / 2;
     // The shadow first, so the letters cover its inner part.
-    for (const int pass : { 0, 1 }) {
+    for (const int pass : {0, 1}) {
         for (size_t i = 0; i < word.size(); i++) {
-            const auto &rows = Glyph(word[i]);
+            const auto& rows = Glyph(word[i]);
             for (int gy = 0; gy < GLYPH_HEIGHT; gy++) {
                 for (int gx = 0; gx < GLYPH_WIDTH; gx++) {
                     if (rows[static_cast<size_t>(gy)][static_cast<size_t>(gx)] != '#') {
@@ -46,7 +47,8 @@ static void DrawWord(Image &image, std::string_view word, int cell, int spacing,
                     const int x = left + (static_cast<int>(i) * (GLYPH_WIDTH + spacing) + gx) * cell;
                     const int y = top + gy * cell;
                     if (pass == 0) {
-                        image.FillRect(x + shadowOffset, y + shadowOffset, x + shadowOffset + cell, y + shadowOffset + cell, shadow);
+                        image.FillRect(x + shadowOffset, y + shadowOffset, x + shadowOffset + cell,
+                                       y + shadowOffset + cell, shadow);
                     } else {
                         DrawCell(image, x, y, cell, top, GLYPH_HEIGHT * cell);
                     }
@@ -105,14 +107,14 @@ static Image Icon(int size) {
     return image;
 }
 
-void WriteStartImages(const OutputFolder &out) {
+void WriteStartImages(const OutputFolder& out) {
     out.WriteBytes("Start/Logo.bmp", EncodeBitmap(Logo()));
     // The window icon of the start window and the game window.
     out.WriteBytes("Start/Icon.bmp", EncodeBitmap(Icon(32)));
     // The desktop's menu icons, installed into the hicolor icon theme.
-    for (const int size : { 16, 32, 48, 64, 128, 256 }) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
         out.WriteBytes("Icons/Icon" + std::to_string(size) + ".png", EncodePng(Icon(size)));
     }
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -62,7 +62,9 @@ Image WallTexture() {
             }
             const double tint = LatticeValue(bx / brickWidth, row, 22);
             const Color brick = Mix(Rgb(150, 68, 46), Rgb(178, 104, 64), tint);
-            image.Set(x, y, brick * ((0.7 + 0.5 * grain) * Bevel(lx - 2, ly - 2, brickWidth - 2, brickHeight - 2, 1)));
+            image.Set(
+                x, y,
+                brick * ((0.7 + 0.5 * grain) * Bevel(lx - 2, ly - 2, brickWidth - 2, brickHeight - 2, 1)));
         }
     }
     return image;
@@ -162,4 +164,4 @@ Image LampTexture() {
     return image;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -22,4 +22,4 @@ Image BotSuitTexture();
 Image BotVisorTexture();
 Image BloodTexture();
 
-} // namespace assetgen
+}  // namespace assetgen

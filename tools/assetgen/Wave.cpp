@@ -8,13 +8,13 @@
 namespace assetgen {
 
 // The four letters of a chunk name.
-static void PutTag(std::vector<uint8_t> &out, const char (&tag)[5]) {
+static void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
     for (int i = 0; i < 4; i++) {
         out.push_back(static_cast<uint8_t>(tag[i]));
     }
 }
 
-std::vector<uint8_t> EncodeWave(const std::vector<double> &samples) {
+std::vector<uint8_t> EncodeWave(const std::vector<double>& samples) {
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size()) * 2;
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
@@ -23,8 +23,8 @@ std::vector<uint8_t> EncodeWave(const std::vector<double> &samples) {
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     PutU32(out, 16);
-    PutU16(out, 1); // PCM
-    PutU16(out, 1); // mono
+    PutU16(out, 1);  // PCM
+    PutU16(out, 1);  // mono
     PutU32(out, SAMPLE_RATE);
     PutU32(out, SAMPLE_RATE * 2);
     PutU16(out, 2);
@@ -38,4 +38,4 @@ std::vector<uint8_t> EncodeWave(const std::vector<double> &samples) {
     return out;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

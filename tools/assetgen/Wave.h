@@ -8,6 +8,6 @@ namespace assetgen {
 constexpr int SAMPLE_RATE = 22050;
 
 // Samples nominally in [-1, 1]; louder values are clipped when encoded.
-std::vector<uint8_t> EncodeWave(const std::vector<double> &samples);
+std::vector<uint8_t> EncodeWave(const std::vector<double>& samples);
 
-} // namespace assetgen
+}  // namespace assetgen

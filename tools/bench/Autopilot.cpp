@@ -38,7 +38,8 @@ float Wrapped(float angle) {
 }
 
 int Counts(float radians) {
-    return std::clamp(static_cast<int>(std::lround(radians / RADIANS_PER_COUNT)), -MAX_TURN_COUNTS, MAX_TURN_COUNTS);
+    return std::clamp(static_cast<int>(std::lround(radians / RADIANS_PER_COUNT)), -MAX_TURN_COUNTS,
+                      MAX_TURN_COUNTS);
 }
 
 bool BotStands(const Game& game) { return BotCanBeHit(game.bot); }

@@ -76,14 +76,16 @@ void DrawRecorder::BeginScene() {
     }
 }
 
-void DrawRecorder::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+void DrawRecorder::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z,
+                         uint32_t stencil) {
     real->Clear(rects, flags, color, z, stencil);
     if (RecordedFrame* frame = Current(); frame && (flags & CLEAR_TARGET)) {
         frame->clearColor = color;
     }
 }
 
-void DrawRecorder::DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices, int32_t count) {
+void DrawRecorder::DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
+                                 int32_t count) {
     real->DrawPrimitive(primitiveType, vertexFormat, vertices, count);
     RecordedFrame* frame = Current();
     if (!frame || count < 3) {

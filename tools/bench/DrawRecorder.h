@@ -67,11 +67,14 @@ public:
     bool GetLightEnable(int32_t index) override { return real->GetLightEnable(index); }
     void SetMaterial(const MaterialRecord& material) override;
     void SetTexture(int32_t stage, const std::shared_ptr<platform::Surface>& texture) override;
-    std::vector<platform::PixelFormat> GetTextureFormatsEnum() override { return real->GetTextureFormatsEnum(); }
+    std::vector<platform::PixelFormat> GetTextureFormatsEnum() override {
+        return real->GetTextureFormatsEnum();
+    }
     void BeginScene() override;
     void Clear(const std::vector<platform::Rect>& rects, uint32_t flags, uint32_t color, float z,
                uint32_t stencil) override;
-    void DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices, int32_t count) override;
+    void DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
+                       int32_t count) override;
     void EndScene() override { real->EndScene(); }
 
 private:

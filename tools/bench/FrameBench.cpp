@@ -280,19 +280,22 @@ void PrintFigures(const ResolutionFigures& f, int frames) {
     const std::string full = "game, full pool (" + std::to_string(f.fullPoolDecals) + " decals, " +
                              std::to_string(f.fullPoolVertices) + " vertices)";
     PrintSeries(full.c_str(), f.fullPool.game);
-    std::printf("  frame time against no decals, relative to the raw replay of the same runs: %d decals %+.1f %%, "
-                "full pool %+.1f %%\n",
-                SOME_DECALS, 100.0 * f.DecalGrowth(f.someDecals), 100.0 * f.DecalGrowth(f.fullPool));
-    std::printf("  raw OpenGL alone, replay of the full-pool game against the game without decals: %+.1f %%\n",
-                100.0 * (f.RawDecalGrowth() - 1.0));
-    std::printf("  replayed: %d sampled frames, %zu draws, %zu vertices in all\n", SAMPLED_FRAMES, f.sampledDraws,
-                f.sampledVertices);
-    std::printf("  scripted game of %d frames: %d frags, score %d, %d decal vertices at the end\n", frames, f.frags,
-                f.score, f.decalVerticesAtEnd);
-    std::printf("  LoadLevelObjects + ResetGame: first game %.1f ms (%.1f ms processor), later games median %.1f ms "
-                "(%.1f ms processor, max %.1f ms)\n",
-                f.firstLoadMs, f.firstLoadCpuMs, MedianOf(f.laterLoadMs), MedianOf(f.laterLoadCpuMs),
-                *std::max_element(f.laterLoadMs.begin(), f.laterLoadMs.end()));
+    std::printf(
+        "  frame time against no decals, relative to the raw replay of the same runs: %d decals %+.1f %%, "
+        "full pool %+.1f %%\n",
+        SOME_DECALS, 100.0 * f.DecalGrowth(f.someDecals), 100.0 * f.DecalGrowth(f.fullPool));
+    std::printf(
+        "  raw OpenGL alone, replay of the full-pool game against the game without decals: %+.1f %%\n",
+        100.0 * (f.RawDecalGrowth() - 1.0));
+    std::printf("  replayed: %d sampled frames, %zu draws, %zu vertices in all\n", SAMPLED_FRAMES,
+                f.sampledDraws, f.sampledVertices);
+    std::printf("  scripted game of %d frames: %d frags, score %d, %d decal vertices at the end\n", frames,
+                f.frags, f.score, f.decalVerticesAtEnd);
+    std::printf(
+        "  LoadLevelObjects + ResetGame: first game %.1f ms (%.1f ms processor), later games median %.1f ms "
+        "(%.1f ms processor, max %.1f ms)\n",
+        f.firstLoadMs, f.firstLoadCpuMs, MedianOf(f.laterLoadMs), MedianOf(f.laterLoadCpuMs),
+        *std::max_element(f.laterLoadMs.begin(), f.laterLoadMs.end()));
     std::printf("  operator new calls in frames 2..%d: at most %llu per game (first game: %llu)\n", frames,
                 static_cast<unsigned long long>(f.maxAllocations),
                 static_cast<unsigned long long>(f.firstGameAllocations));
@@ -316,16 +319,19 @@ std::string Figure(const char* format, double value) {
     return text;
 }
 
-bool CheckBudgets(const std::vector<ResolutionFigures>& all, const Options& options, const StartupTimes& startup) {
+bool CheckBudgets(const std::vector<ResolutionFigures>& all, const Options& options,
+                  const StartupTimes& startup) {
     std::printf("\nBudgets\n");
     Budgets budgets;
     for (const ResolutionFigures& f : all) {
-        const std::string size = std::to_string(f.resolution.width) + "x" + std::to_string(f.resolution.height);
+        const std::string size =
+            std::to_string(f.resolution.width) + "x" + std::to_string(f.resolution.height);
         const double ratio = f.plain.GameToRaw();
-        budgets.Check(ratio <= 1.15, "game/raw at " + size + ": " + Figure("%.3f", ratio) + " (at most 1.15)");
+        budgets.Check(ratio <= 1.15,
+                      "game/raw at " + size + ": " + Figure("%.3f", ratio) + " (at most 1.15)");
         const double growth = f.DecalGrowth(f.fullPool);
-        budgets.Check(growth <= 0.10, "full decal pool at " + size + ": " + Figure("%+.1f %%", 100.0 * growth) +
-                                          " frame time (at most +10 %)");
+        budgets.Check(growth <= 0.10, "full decal pool at " + size + ": " +
+                                          Figure("%+.1f %%", 100.0 * growth) + " frame time (at most +10 %)");
         budgets.Check(f.maxAllocations == 0, "no allocation in frames 2..N at " + size + ": " +
                                                  std::to_string(f.maxAllocations) + " operator new calls");
     }
@@ -338,11 +344,14 @@ bool CheckBudgets(const std::vector<ResolutionFigures>& all, const Options& opti
         firstLoad = std::min(firstLoad, f.firstLoadMs);
         laterLoad = std::max(laterLoad, MedianOf(f.laterLoadMs));
     }
-    budgets.Check(firstLoad <= 100.0, "loading the first game: " + Figure("%.1f ms", firstLoad) + " (at most 100 ms)");
-    budgets.Check(laterLoad <= 100.0, "loading a later game: " + Figure("%.1f ms", laterLoad) + " (at most 100 ms)");
+    budgets.Check(firstLoad <= 100.0,
+                  "loading the first game: " + Figure("%.1f ms", firstLoad) + " (at most 100 ms)");
+    budgets.Check(laterLoad <= 100.0,
+                  "loading a later game: " + Figure("%.1f ms", laterLoad) + " (at most 100 ms)");
     if (options.windowMs >= 0.0) {
         const double total = options.windowMs + startup.enterToMenuMs;
-        budgets.Check(total <= 1000.0, "start-up to the menu: " + Figure("%.0f ms", total) + " (at most 1000 ms)");
+        budgets.Check(total <= 1000.0,
+                      "start-up to the menu: " + Figure("%.0f ms", total) + " (at most 1000 ms)");
     } else {
         budgets.Check(false, "start-up to the menu: not measured (pass --window-ms)");
     }
@@ -376,16 +385,19 @@ int main(int argc, char** argv) {
     for (const ResolutionFigures& figures : all) {
         PrintFigures(figures, options.frames);
     }
-    std::printf("\nstart-up: the sequence before the start window %.0f ms (in the benchmark); "
-                "\"ENTER\" to the menu on the screen %.0f ms\n",
-                startup.beforeWindowMs, startup.enterToMenuMs);
+    std::printf(
+        "\nstart-up: the sequence before the start window %.0f ms (in the benchmark); "
+        "\"ENTER\" to the menu on the screen %.0f ms\n",
+        startup.beforeWindowMs, startup.enterToMenuMs);
     if (options.windowMs >= 0.0) {
-        std::printf("real program from its start to the start window on the screen %.0f ms; "
-                    "to the menu %.0f ms\n",
-                    options.windowMs, options.windowMs + startup.enterToMenuMs);
+        std::printf(
+            "real program from its start to the start window on the screen %.0f ms; "
+            "to the menu %.0f ms\n",
+            options.windowMs, options.windowMs + startup.enterToMenuMs);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory of the benchmark: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("peak resident memory of the benchmark: %.1f MB\n",
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
     return CheckBudgets(all, options, startup) ? 0 : 1;
 }

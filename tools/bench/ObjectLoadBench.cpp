@@ -39,8 +39,9 @@ std::string ObjectFile() {
     std::string text = std::to_string(MAX_FACES) + "\n\"Bench.txt\"\n\"Bench.mat\"\n";
     for (int f = 0; f < MAX_FACES; ++f) {
         const int combination = combinations - 1 - f * combinations / MAX_FACES;
-        text += std::to_string(1 + combination % CULL_MODES) + "," + std::to_string(combination / (MATERIALS * CULL_MODES)) +
-                "," + std::to_string(combination / CULL_MODES % MATERIALS);
+        text += std::to_string(1 + combination % CULL_MODES) + "," +
+                std::to_string(combination / (MATERIALS * CULL_MODES)) + "," +
+                std::to_string(combination / CULL_MODES % MATERIALS);
         for (int item = 0; item < 30; ++item) {
             text += "," + Number(item % 5 < 3 ? coordinate(random) : (item % 2) * 1.0f);
         }
@@ -61,7 +62,8 @@ std::string ListFiles(int count, const std::string& line) {
 // when the benchmarks end.
 class BenchFiles {
 public:
-    BenchFiles() : root(fs::temp_directory_path() / ("tarvex-bench-" + std::to_string(std::random_device{}()))) {
+    BenchFiles()
+        : root(fs::temp_directory_path() / ("tarvex-bench-" + std::to_string(std::random_device{}()))) {
         Write("Objects/Bench.obj", ObjectFile());
         Write("Objects/Bench.lig", "0\n");
         std::string names = std::to_string(TEXTURES) + "\n";
@@ -70,7 +72,8 @@ public:
             Write("Textures/Bench" + std::to_string(i) + ".bmp", "BM");
         }
         Write("Textures/Bench.txt", names);
-        Write("Materials/Bench.mat", ListFiles(MATERIALS, "1,0.2,0.2,0.2,1,0.8,0.8,0.8,1,0,0,0,4,1,0.5,0.5,0.5"));
+        Write("Materials/Bench.mat",
+              ListFiles(MATERIALS, "1,0.2,0.2,0.2,1,0.8,0.8,0.8,1,0,0,0,4,1,0.5,0.5,0.5"));
     }
     ~BenchFiles() {
         std::error_code ignored;

@@ -96,7 +96,8 @@ void AppendLight(std::vector<float>& out, const LightRecord& light) {
     }
     Append(out, light.diffuse);
     Append(out, light.ambient);
-    out.insert(out.end(), {light.position.x, light.position.y, light.position.z, static_cast<float>(light.type)});
+    out.insert(out.end(),
+               {light.position.x, light.position.y, light.position.z, static_cast<float>(light.type)});
     out.insert(out.end(), {d.x, d.y, d.z, light.range});
     out.insert(out.end(), {light.attenuation0, light.attenuation1, light.attenuation2, light.falloff});
     out.insert(out.end(), {std::cos(light.theta * 0.5f), std::cos(light.phi * 0.5f), 0.0f, 0.0f});
@@ -104,7 +105,8 @@ void AppendLight(std::vector<float>& out, const LightRecord& light) {
 
 }  // namespace
 
-RawRenderer::RawRenderer(int width, int height, const DeviceState& device, const std::vector<RecordedFrame>& frames)
+RawRenderer::RawRenderer(int width, int height, const DeviceState& device,
+                         const std::vector<RecordedFrame>& frames)
     : width(width), height(height), frames(frames) {
     CreateProgram();
     CreateTarget();
@@ -113,11 +115,14 @@ RawRenderer::RawRenderer(int width, int height, const DeviceState& device, const
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, nx)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, nx)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, tu)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, tu)));
     glGenSamplers(1, &sampler);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, device.linearMagnification ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, device.linearMinification ? GL_LINEAR : GL_NEAREST);
@@ -125,7 +130,8 @@ RawRenderer::RawRenderer(int width, int height, const DeviceState& device, const
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenBuffers(1, &lightBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, lightBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, 16 + MAX_LIGHTS * FLOATS_PER_LIGHT * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, 16 + MAX_LIGHTS * FLOATS_PER_LIGHT * sizeof(float), nullptr,
+                 GL_DYNAMIC_DRAW);
     PackLights(frames);
 }
 
@@ -209,7 +215,8 @@ void RawRenderer::PackLights(const std::vector<RecordedFrame>& recorded) {
     }
 }
 
-void RawRenderer::ApplyDraw(const RecordedFrame& frame, const RecordedDraw& draw, const RecordedDraw* previous) {
+void RawRenderer::ApplyDraw(const RecordedFrame& frame, const RecordedDraw& draw,
+                            const RecordedDraw* previous) {
     if (!previous || previous->texture != draw.texture) {
         glBindTexture(GL_TEXTURE_2D, draw.texture);
         glUniform1i(texturedLocation, draw.texture != 0);
@@ -249,8 +256,8 @@ void RawRenderer::Present() {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBlitFramebuffer(0, 0, width, height, fitted.x1, windowHeight - fitted.y1, fitted.x2, windowHeight - fitted.y2,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, width, height, fitted.x1, windowHeight - fitted.y1, fitted.x2,
+                      windowHeight - fitted.y2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window);
     glFinish();
 }

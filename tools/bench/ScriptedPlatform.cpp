@@ -17,8 +17,11 @@ public:
     }
     void RestoreDisplayMode() override { real->RestoreDisplayMode(); }
     std::vector<DisplayMode> GetDisplayModesEnum() override { return real->GetDisplayModesEnum(); }
-    std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc) override { return real->CreateSurface(desc); }
-    std::shared_ptr<Surface> CreateSurfaceFromFile(const std::string& path, const SurfaceDesc& desc) override {
+    std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc) override {
+        return real->CreateSurface(desc);
+    }
+    std::shared_ptr<Surface> CreateSurfaceFromFile(const std::string& path,
+                                                   const SurfaceDesc& desc) override {
         return real->CreateSurfaceFromFile(path, desc);
     }
     std::vector<std::string> GetDevicesEnum() override { return real->GetDevicesEnum(); }

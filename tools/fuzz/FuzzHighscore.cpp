@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int entry = 0; entry < HIGHSCORE_ENTRIES; ++entry) {
         const int from = rank == -1 || entry < rank ? entry : entry - 1;
         if (entry != rank) {
-            Require(table.HighscoreScores[entry] == before.HighscoreScores[from], "an old score moved wrongly");
+            Require(table.HighscoreScores[entry] == before.HighscoreScores[from],
+                    "an old score moved wrongly");
             Require(table.HighscoreNames[entry] == before.HighscoreNames[from], "an old name moved wrongly");
         }
     }
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (entry != rank || StoredUnchanged(name)) {
             Require(after.HighscoreNames[entry] == table.HighscoreNames[entry], "a name did not read back");
         }
-        Require(after.HighscoreNames[entry].size() <= 3 * HIGHSCORE_NAME_LIMIT, "a name grew past its record");
+        Require(after.HighscoreNames[entry].size() <= 3 * HIGHSCORE_NAME_LIMIT,
+                "a name grew past its record");
     }
 
     // What was written reads back as a table that writes the same bytes.

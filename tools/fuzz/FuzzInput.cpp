@@ -1,8 +1,8 @@
 #include "FuzzInput.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,7 +22,8 @@ FuzzScratch::~FuzzScratch() {
 std::string FuzzScratch::Write(const std::string& relativePath, std::string_view contents) const {
     const fs::path file = path / relativePath;
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return file.string();
 }
 

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string path = scratch.Write(
-        "Data/fuzz.dat", std::string_view(reinterpret_cast<const char*>(data + 1 + kindCount), size - 1 - kindCount));
+        "Data/fuzz.dat",
+        std::string_view(reinterpret_cast<const char*>(data + 1 + kindCount), size - 1 - kindCount));
     try {
         ItemReader reader(path);
         for (size_t i = 0; i < kindCount; ++i) {

@@ -22,7 +22,7 @@ namespace {
 constexpr size_t MAX_FRAMES = 60;
 constexpr float SECONDS_PER_FRAME = 0.05f;
 
-const char* const MESH_NAMES[] = {"Landscape", "Weapon",        "Bullet",   "Bot Stand",
+const char* const MESH_NAMES[] = {"Landscape",     "Weapon",       "Bullet",   "Bot Stand",
                                   "Bot StepRight", "Bot StepLeft", "Bot Died", "Blood"};
 
 // One face: two triangles of a unit square standing upright.
@@ -38,7 +38,8 @@ struct LevelWorld {
         for (const char* name : MESH_NAMES) {
             scratch.Write(std::string("Objects/") + name + ".obj", ONE_FACE);
             // The held weapon's first light becomes the muzzle flash.
-            scratch.Write(std::string("Objects/") + name + ".lig", name == std::string("Weapon") ? ONE_POINT_LIGHT : "0\n");
+            scratch.Write(std::string("Objects/") + name + ".lig",
+                          name == std::string("Weapon") ? ONE_POINT_LIGHT : "0\n");
         }
         scratch.Write("Textures/Plain.lst", "1,\"Plain.bmp\"\n");
         scratch.Write("Textures/Plain.bmp", "BM");

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decals.Initsialize(60);
     try {
         decals.EffectFileLoad(objectPath);
-        decals.MaterialSet(world.scratch.Write("Materials/Fuzz.mat", parts[3]), static_cast<int16_t>(size % 5));
+        decals.MaterialSet(world.scratch.Write("Materials/Fuzz.mat", parts[3]),
+                           static_cast<int16_t>(size % 5));
         for (int i = 0; i < 12; ++i) {
             decals.EffectFileAdd(Vector3{1.0f, 0.1f, 2.0f});
         }

@@ -10,6 +10,6 @@ BUILD_PACKAGES=(
 # checkers of the install and the Debian package.
 TEST_PACKAGES=(
     xvfb xauth openbox xdotool x11-utils x11-apps
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     desktop-file-utils appstream lintian dpkg-dev groff-base
 )

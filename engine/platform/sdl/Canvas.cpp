@@ -51,9 +51,11 @@ Canvas::Canvas() : program(VERTEX_SHADER, FRAGMENT_SHADER) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(Corner) * MAX_CORNERS, nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                          reinterpret_cast<void*>(offsetof(Corner, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                          reinterpret_cast<void*>(offsetof(Corner, u)));
 }
 
 Canvas::~Canvas() {
@@ -112,7 +114,8 @@ void Canvas::Copy(RenderTarget& target, const RenderTarget& source) {
     Begin(target, source.Texture(), 0xFFFFFF, false);
     const auto width = static_cast<float>(target.Width());
     const auto height = static_cast<float>(target.Height());
-    const Corner corners[MAX_CORNERS] = {{0, 0, 0, 0}, {width, 0, 1, 0}, {0, height, 0, 1}, {width, height, 1, 1}};
+    const Corner corners[MAX_CORNERS] = {
+        {0, 0, 0, 0}, {width, 0, 1, 0}, {0, height, 0, 1}, {width, height, 1, 1}};
     Submit(GL_TRIANGLE_STRIP, corners, MAX_CORNERS);
 }
 

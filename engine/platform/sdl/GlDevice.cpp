@@ -27,11 +27,14 @@ GlDevice::GlDevice(std::shared_ptr<Session> session, std::shared_ptr<ColorSurfac
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, nx)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, nx)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, tu)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, tu)));
 
     // Point sampling until the engine asks for linear, as on the old device.
     glGenSamplers(1, &sampler);
@@ -49,7 +52,8 @@ GlDevice::~GlDevice() {
 
 void GlDevice::SetViewport(const Viewport& newViewport) {
     if (newViewport.width <= 0 || newViewport.height <= 0 || newViewport.x < 0 || newViewport.y < 0 ||
-        newViewport.x + newViewport.width > target->Width() || newViewport.y + newViewport.height > target->Height()) {
+        newViewport.x + newViewport.width > target->Width() ||
+        newViewport.y + newViewport.height > target->Height()) {
         throw PlatformError("the viewport lies outside the render target");
     }
     viewport = newViewport;
@@ -105,7 +109,8 @@ void GlDevice::SetLight(int32_t index, const LightRecord& light) {
 }
 
 LightRecord GlDevice::GetLight(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= lights.size() || !lights[static_cast<size_t>(index)].isSet) {
+    if (index < 0 || static_cast<size_t>(index) >= lights.size() ||
+        !lights[static_cast<size_t>(index)].isSet) {
         throw PlatformError("the light slot has never been set");
     }
     return lights[static_cast<size_t>(index)].light;
@@ -140,7 +145,9 @@ void GlDevice::SetTexture(int32_t stage, const std::shared_ptr<Surface>& newText
     texture = std::move(picture);
 }
 
-std::vector<PixelFormat> GlDevice::GetTextureFormatsEnum() { return {PixelFormat{PIXEL_FORMAT_RGB_ALPHA, 0, 0}}; }
+std::vector<PixelFormat> GlDevice::GetTextureFormatsEnum() {
+    return {PixelFormat{PIXEL_FORMAT_RGB_ALPHA, 0, 0}};
+}
 
 void GlDevice::BeginScene() {
     if (inScene) {
@@ -170,7 +177,8 @@ void GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t co
     GLbitfield mask = 0;
     if (flags & CLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
-        glClearColor(ColorChannel(color, 16), ColorChannel(color, 8), ColorChannel(color, 0), ColorChannel(color, 24));
+        glClearColor(ColorChannel(color, 16), ColorChannel(color, 8), ColorChannel(color, 0),
+                     ColorChannel(color, 24));
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     if (flags & CLEAR_ZBUFFER) {
@@ -246,7 +254,8 @@ void GlDevice::Upload(const Vertex* vertices, int32_t count) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, size, vertices);
 }
 
-void GlDevice::DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices, int32_t count) {
+void GlDevice::DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
+                             int32_t count) {
     if (primitiveType != PRIMITIVE_TRIANGLELIST || vertexFormat != VERTEX_FORMAT_POSITION_NORMAL_TEX1) {
         throw PlatformError("only triangle lists of position, normal and one texture coordinate are drawn");
     }

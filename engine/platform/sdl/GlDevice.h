@@ -34,7 +34,8 @@ public:
     void BeginScene() override;
     void Clear(const std::vector<platform::Rect>& rects, uint32_t flags, uint32_t color, float z,
                uint32_t stencil) override;
-    void DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices, int32_t count) override;
+    void DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
+                       int32_t count) override;
     void EndScene() override;
 
 private:

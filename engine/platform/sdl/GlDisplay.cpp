@@ -40,13 +40,15 @@ std::unique_ptr<RenderTarget> LoadBitmap(const std::string& path) {
         throw PlatformError("bitmap " + path + " could not be converted: " + SDL_GetError());
     }
     // Converted surfaces are tightly packed: 4 bytes a pixel, no padding.
-    auto picture = std::make_unique<RenderTarget>(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels));
+    auto picture =
+        std::make_unique<RenderTarget>(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels));
     SDL_FreeSurface(rgba);
     return picture;
 }
 
 DisplayMode ToDisplayMode(const SDL_DisplayMode& mode) {
-    return DisplayMode{mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
+    return DisplayMode{mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)),
+                       mode.refresh_rate};
 }
 
 }  // namespace
@@ -88,8 +90,8 @@ std::vector<DisplayMode> GlDisplay::GetDisplayModesEnum() {
     for (int index = 0; index < count; ++index) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(display, index, &mode) != 0) {
-            throw PlatformError("SDL_GetDisplayMode(" + std::to_string(display) + ", " + std::to_string(index) +
-                                ") could not read a display mode: " + SDL_GetError());
+            throw PlatformError("SDL_GetDisplayMode(" + std::to_string(display) + ", " +
+                                std::to_string(index) + ") could not read a display mode: " + SDL_GetError());
         }
         modes.push_back(ToDisplayMode(mode));
     }
@@ -112,12 +114,13 @@ std::shared_ptr<Surface> GlDisplay::CreateSurface(const SurfaceDesc& desc) {
         if (desc.backBufferCount != 1) {
             throw PlatformError("the flip chain has exactly one back buffer");
         }
-        auto primary =
-            std::make_shared<ColorSurface>(session, std::make_unique<RenderTarget>(modeWidth, modeHeight, nullptr));
+        auto primary = std::make_shared<ColorSurface>(
+            session, std::make_unique<RenderTarget>(modeWidth, modeHeight, nullptr));
         primary->BecomeFlipChain();
         return primary;
     }
-    return std::make_shared<ColorSurface>(session, std::make_unique<RenderTarget>(desc.width, desc.height, nullptr));
+    return std::make_shared<ColorSurface>(session,
+                                          std::make_unique<RenderTarget>(desc.width, desc.height, nullptr));
 }
 
 std::shared_ptr<Surface> GlDisplay::CreateSurfaceFromFile(const std::string& path, const SurfaceDesc&) {
@@ -140,7 +143,8 @@ void GlDisplay::RequireDevice(const std::string& guid) {
 
 std::vector<PixelFormat> GlDisplay::GetEnumZBufferFormats(const std::string& guid) {
     RequireDevice(guid);
-    return {PixelFormat{PIXEL_FORMAT_ZBUFFER | PIXEL_FORMAT_STENCIL, 24, 8}, PixelFormat{PIXEL_FORMAT_ZBUFFER, 24, 0}};
+    return {PixelFormat{PIXEL_FORMAT_ZBUFFER | PIXEL_FORMAT_STENCIL, 24, 8},
+            PixelFormat{PIXEL_FORMAT_ZBUFFER, 24, 0}};
 }
 
 std::shared_ptr<Device> GlDisplay::CreateDevice(const std::string& guid, Surface& renderTarget) {

@@ -23,7 +23,8 @@ public:
                                                              const platform::SurfaceDesc& desc) override;
     std::vector<std::string> GetDevicesEnum() override;
     std::vector<platform::PixelFormat> GetEnumZBufferFormats(const std::string& guid) override;
-    std::shared_ptr<platform::Device> CreateDevice(const std::string& guid, platform::Surface& renderTarget) override;
+    std::shared_ptr<platform::Device> CreateDevice(const std::string& guid,
+                                                   platform::Surface& renderTarget) override;
 
 private:
     void RequireDevice(const std::string& guid);

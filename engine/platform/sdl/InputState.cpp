@@ -41,9 +41,7 @@ void InputState::Handle(const SDL_Event& event) {
             motionX += event.motion.xrel;
             motionY += event.motion.yrel;
             break;
-        case SDL_MOUSEWHEEL:
-            wheel += event.wheel.y;
-            break;
+        case SDL_MOUSEWHEEL: wheel += event.wheel.y; break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int index = ButtonIndex(event.button.button);
@@ -57,8 +55,7 @@ void InputState::Handle(const SDL_Event& event) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -115,7 +115,8 @@ struct PackedLights {
 
 PackedLight Pack(const LightRecord& light) {
     Vector3 direction = light.direction;
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    const float length =
+        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
     if (length > 0.0f) {
         direction = Vector3{direction.x / length, direction.y / length, direction.z / length};
     }
@@ -129,7 +130,9 @@ PackedLight Pack(const LightRecord& light) {
     return packed;
 }
 
-void SetColor(GLint location, const ColorValue& color) { glUniform4f(location, color.r, color.g, color.b, color.a); }
+void SetColor(GLint location, const ColorValue& color) {
+    glUniform4f(location, color.r, color.g, color.b, color.a);
+}
 
 }  // namespace
 
@@ -184,7 +187,8 @@ void LightingProgram::SetMaterial(const MaterialRecord& material) const {
 
 void LightingProgram::SetAmbient(uint32_t color) const {
     program.Use();
-    glUniform3f(globalAmbientLocation, ColorChannel(color, 16), ColorChannel(color, 8), ColorChannel(color, 0));
+    glUniform3f(globalAmbientLocation, ColorChannel(color, 16), ColorChannel(color, 8),
+                ColorChannel(color, 0));
 }
 
 void LightingProgram::SetTextured(bool textured) const {
@@ -200,8 +204,8 @@ void LightingProgram::SetLights(const std::vector<const LightRecord*>& enabled) 
         packed.slots[i] = Pack(*enabled[i]);
     }
     glBindBuffer(GL_UNIFORM_BUFFER, lightBuffer);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(packed.count) + sizeof(PackedLight) * count),
-                    &packed);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0,
+                    static_cast<GLsizeiptr>(sizeof(packed.count) + sizeof(PackedLight) * count), &packed);
     glBindBufferBase(GL_UNIFORM_BUFFER, LIGHT_BLOCK_BINDING, lightBuffer);
 }
 

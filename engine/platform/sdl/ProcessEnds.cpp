@@ -48,9 +48,9 @@ extern "C" int LeaveOnLostDisplay(Display* display) {
     // a broken pipe or a reset connection; other errors speak for themselves.
     const bool serverGone = cause == 0 || cause == EAGAIN || cause == EPIPE || cause == ECONNRESET;
     char line[512];
-    const int length = std::snprintf(line, sizeof line,
-                                     "tarvex: the connection to the X display \"%s\" was lost: %s\n",
-                                     name ? name : "", serverGone ? "the X server closed it" : std::strerror(cause));
+    const int length =
+        std::snprintf(line, sizeof line, "tarvex: the connection to the X display \"%s\" was lost: %s\n",
+                      name ? name : "", serverGone ? "the X server closed it" : std::strerror(cause));
     if (length > 0) {
         [[maybe_unused]] const ssize_t written =
             write(STDERR_FILENO, line, static_cast<size_t>(length) < sizeof line ? length : sizeof line - 1);
@@ -72,7 +72,8 @@ void CatchQuitSignals() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         // Started under nohup: a closed terminal is meant not to end it.
         struct sigaction previous {};
-        if (signal == SIGHUP && sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+        if (signal == SIGHUP && sigaction(signal, nullptr, &previous) == 0 &&
+            previous.sa_handler == SIG_IGN) {
             continue;
         }
         sigaction(signal, &action, nullptr);

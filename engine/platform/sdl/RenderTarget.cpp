@@ -1,11 +1,11 @@
 #include "engine/platform/sdl/RenderTarget.h"
 
-
 #include "engine/Failure.h"
 
 namespace sdlplatform {
 
-RenderTarget::RenderTarget(int32_t width, int32_t height, const uint8_t* rgba) : width(width), height(height) {
+RenderTarget::RenderTarget(int32_t width, int32_t height, const uint8_t* rgba)
+    : width(width), height(height) {
     if (width <= 0 || height <= 0) {
         throw platform::PlatformError("a surface needs a positive width and height");
     }

@@ -2,8 +2,8 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/platform/DisplayGeometry.h"
 #include "engine/Failure.h"
+#include "engine/platform/DisplayGeometry.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/RenderTarget.h"
 
@@ -65,7 +65,8 @@ RenderWindow::~RenderWindow() {
 
 void RenderWindow::Show() {
     if (!fullScreen) {
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
     }
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
@@ -74,7 +75,8 @@ void RenderWindow::Show() {
 // Full screen covers the display the window stands on.
 void RenderWindow::EnterFullScreen() {
     if (!fullScreen) {
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
     }
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Refuse("full screen was refused");

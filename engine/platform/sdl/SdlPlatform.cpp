@@ -15,9 +15,13 @@ namespace {
 class SdlPlatform : public platform::Platform {
 public:
     explicit SdlPlatform(std::string programDirectory)
-        : session(std::make_shared<Session>()), windows(session), programDirectory(std::move(programDirectory)) {}
+        : session(std::make_shared<Session>()),
+          windows(session),
+          programDirectory(std::move(programDirectory)) {}
 
-    std::shared_ptr<platform::Display> CreateDisplay() override { return std::make_shared<GlDisplay>(session); }
+    std::shared_ptr<platform::Display> CreateDisplay() override {
+        return std::make_shared<GlDisplay>(session);
+    }
     std::shared_ptr<platform::Input> CreateInput() override { return std::make_shared<SdlInput>(session); }
     std::shared_ptr<platform::Sound> CreateSound() override { return std::make_shared<MixerSound>(); }
     platform::WindowSystem& Windows() override { return windows; }

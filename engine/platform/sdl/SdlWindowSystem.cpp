@@ -45,7 +45,8 @@ void SdlWindowSystem::OnQuitSignal(int, void* windows) {
 
 // The box's text and the noted cause go to stderr as well, as one line: the
 // box shows only the game's fixed text.
-void SdlWindowSystem::MessageBox(const std::string& text, platform::MessageIcon icon, const std::string& title) {
+void SdlWindowSystem::MessageBox(const std::string& text, platform::MessageIcon icon,
+                                 const std::string& title) {
     const std::string cause = platform::FailureCause();
     std::cerr << "tarvex: " << text << (cause.empty() ? "" : ": " + cause) << std::endl;
     platform::ClearFailureCause();

@@ -239,8 +239,7 @@ public:
         if (!IsBitmapFile(path)) {
             throw PlatformError("cannot load bitmap " + path);
         }
-        return std::make_shared<TestSurface>(world, std::filesystem::path(path).filename().string(), 64,
-                                             64);
+        return std::make_shared<TestSurface>(world, std::filesystem::path(path).filename().string(), 64, 64);
     }
     std::vector<std::string> GetDevicesEnum() override {
         world.Enter("Display.GetDevicesEnum");
