@@ -9,9 +9,9 @@
 #include <string>
 
 // The marker file that `cmake --install` writes into the program folder.
-constexpr const char* INSTALLED_MARKER_NAME = "INSTALLED";
+inline constexpr const char* INSTALLED_MARKER_NAME = "INSTALLED";
 // The folder name below the per-user data home.
-constexpr const char* USER_DATA_FOLDER_NAME = "tarvex";
+inline constexpr const char* USER_DATA_FOLDER_NAME = "tarvex";
 
 // True when the program folder carries the install marker.
 bool IsInstalledCopy(const std::string& programDirectory);

@@ -96,4 +96,4 @@ private:
     std::vector<Vertex> worldVertices;
 };
 
-constexpr const char* APPLICATION_TITLE = "Tarvex";
+inline constexpr const char* APPLICATION_TITLE = "Tarvex";

@@ -26,7 +26,7 @@ public:
 
 // The font of every text on the game screens, the same as the start
 // window's "WARNING".
-const platform::FontDesc HUD_FONT = {"Courier New", 24.0f, true, false};
+inline const platform::FontDesc HUD_FONT = {"Courier New", 24.0f, true, false};
 
 // Brings up the graphics platform, fills the resolution list and restores
 // the last settings. Ends the program when there is no usable platform.

@@ -269,9 +269,9 @@ public:
 
 // The X window class (WM_CLASS) of every window of the program, the start
 // window and the game window alike; the desktop entry's StartupWMClass.
-constexpr const char* WINDOW_CLASS = "Tarvex";
+inline constexpr const char* WINDOW_CLASS = "Tarvex";
 // The program's window icon, relative to the program's directory.
-constexpr const char* WINDOW_ICON_FILE = "Start/Icon.bmp";
+inline constexpr const char* WINDOW_ICON_FILE = "Start/Icon.bmp";
 
 // The root object: creates the display, input and sound services and hands
 // out the desktop, clock and random services.
