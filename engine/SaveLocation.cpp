@@ -15,7 +15,7 @@ bool IsInstalledCopy(const std::string& programDirectory) {
 
 std::string PerUserDataDirectory(const char* xdgDataHome, const char* home) {
     // Like SDL_GetPrefPath, but an empty XDG_DATA_HOME counts as unset, as
-    // the XDG base directory specification asks.
+    // freedesktop.org's base-directory rules ask.
     if (xdgDataHome != nullptr && *xdgDataHome != '\0') {
         return (fs::path(xdgDataHome) / USER_DATA_FOLDER_NAME).string();
     }

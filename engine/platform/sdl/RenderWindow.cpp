@@ -63,21 +63,24 @@ RenderWindow::~RenderWindow() {
     SDL_DestroyWindow(window);
 }
 
-void RenderWindow::Show() {
+// A window not yet full screen is moved onto the chosen display first, so
+// that showing it and making it full screen both happen there.
+void RenderWindow::PlaceOnScreen() {
     if (!fullScreen) {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
     }
+}
+
+void RenderWindow::Show() {
+    PlaceOnScreen();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
 }
 
 // Full screen covers the display the window stands on.
 void RenderWindow::EnterFullScreen() {
-    if (!fullScreen) {
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
-    }
+    PlaceOnScreen();
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Refuse("full screen was refused");
     }

@@ -33,6 +33,8 @@ public:
     std::string Renderer() const;
 
 private:
+    void PlaceOnScreen();
+
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullScreen = false;
