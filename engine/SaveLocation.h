@@ -5,7 +5,7 @@
 // carries a marker file beside the program; its program folder is
 // read-only, so it keeps them in the per-user data folder that SDL's
 // SDL_GetPrefPath gives on Linux: $XDG_DATA_HOME/tarvex, or
-// ~/.local/share/tarvex when XDG_DATA_HOME is not set.
+// ~/.local/share/tarvex when XDG_DATA_HOME is not set or not absolute.
 #include <string>
 
 // The marker file that `cmake --install` writes into the program folder.
@@ -17,8 +17,8 @@ inline constexpr const char* USER_DATA_FOLDER_NAME = "tarvex";
 bool IsInstalledCopy(const std::string& programDirectory);
 
 // The per-user data folder by SDL's rules from the two environment values
-// (either may be null): XDG_DATA_HOME/tarvex, else HOME/.local/share/tarvex.
-// Empty when neither is set.
+// (either may be null): XDG_DATA_HOME/tarvex when it is an absolute path,
+// else HOME/.local/share/tarvex. Empty when neither is usable.
 std::string PerUserDataDirectory(const char* xdgDataHome, const char* home);
 
 // The same, read from this process's environment.
