@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -281,6 +282,8 @@ struct UnsavedCase {
     const char* name;
     bool readOnly;  // otherwise every write stops short, as on a full disk
 };
+
+void PrintTo(const UnsavedCase& c, std::ostream* out) { *out << c.name; }
 
 class UnsavedScoreTest : public HighscoreTest, public ::testing::WithParamInterface<UnsavedCase> {};
 

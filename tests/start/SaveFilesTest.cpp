@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ const SharedFileCase SHARED_FILES[] = {
                    std::string(turns.back()->name) + (turn % 2 == 0 ? " the Elder" : ""));
      }},
 };
+
+void PrintTo(const SharedFileCase& c, std::ostream* out) { *out << c.file; }
 
 class SharedDataFolderTest : public ::testing::TestWithParam<SharedFileCase> {
 protected:
