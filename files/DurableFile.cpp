@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <system_error>
+#include <utility>
 
 #include "engine/Failure.h"
 
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int MAX_LINK_DEPTH = 40;
 constexpr int TEMPORARY_NAME_TRIES = 16;
+// The temporary files of a save are "<file>.new<pid>-<n>".
+constexpr std::string_view TEMPORARY_MARK = ".new";
 
 [[noreturn]] void FailWith(const std::string& what, const std::string& path, int error) {
     throw platform::PlatformError(what + " " + path + ": " + std::strerror(error));
@@ -87,8 +91,8 @@ int CreateTemporary(const std::filesystem::path& target, std::string& temporaryP
     static std::mt19937 names(std::random_device{}());
     int error = 0;
     for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
-        temporaryPath =
-            target.string() + ".new" + std::to_string(getpid()) + "-" + std::to_string(names() % 1000000);
+        temporaryPath = target.string() + std::string(TEMPORARY_MARK) + std::to_string(getpid()) + "-" +
+                        std::to_string(names() % 1000000);
         const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             return descriptor;
@@ -124,16 +128,54 @@ void WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
     SyncAndClose(file, path);
 }
 
-void ReplaceThroughTemporary(int descriptor, const std::string& temporaryPath,
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "<file>.new<pid>-<n>" for the file named `name`.
+bool IsTemporaryOf(std::string_view candidate, const std::string& name) {
+    const std::string prefix = name + std::string(TEMPORARY_MARK);
+    if (candidate.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    const std::string_view numbers = candidate.substr(prefix.size());
+    const size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && AllDigits(numbers.substr(0, dash)) &&
+           AllDigits(numbers.substr(dash + 1));
+}
+
+// Whatever temporary file of the target is found while its lock is held was
+// left by a save that was killed before its rename: the process named in it
+// may be gone, or be someone else by now, so the name is not asked.
+void RemoveDeadSaves(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string name = target.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (IsTemporaryOf(entry->path().filename().string(), name)) {
+            unlink(entry->path().c_str());
+        }
+    }
+}
+
+// Gives the new file the owner and group of the file it replaces. Only
+// root may hand a file to another owner, and only to a group it belongs to
+// may anyone else give one; false when the new file would not be owned as
+// the old one was.
+bool TakeOverOwnership(int descriptor, const struct stat& existing) {
+    [[maybe_unused]] const int ignored = fchown(descriptor, existing.st_uid, existing.st_gid);
+    struct stat created {};
+    return fstat(descriptor, &created) == 0 && created.st_uid == existing.st_uid &&
+           created.st_gid == existing.st_gid;
+}
+
+void ReplaceThroughTemporary(Descriptor& file, const std::string& temporaryPath,
                              const std::filesystem::path& target, const struct stat* existing,
                              std::string_view bytes) {
-    Descriptor file(descriptor);
     try {
         if (existing != nullptr) {
             fchmod(file.Get(), existing->st_mode & 07777);
-            // Only root may hand a file to another owner; for anyone else
-            // the target is theirs already.
-            [[maybe_unused]] const int ignored = fchown(file.Get(), existing->st_uid, existing->st_gid);
         }
         WriteAll(file.Get(), bytes, temporaryPath);
         SyncAndClose(file, temporaryPath);
@@ -149,8 +191,8 @@ void ReplaceThroughTemporary(int descriptor, const std::string& temporaryPath,
 
 }  // namespace
 
-void WriteFileDurably(const std::string& path, std::string_view bytes) {
-    const std::filesystem::path target = ResolveLinks(path);
+void WriteFileDurably(const FileLock& lock, std::string_view bytes) {
+    const std::filesystem::path target = ResolveLinks(lock.Path());
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
     // Without any write bit the player has frozen the file; root would be
@@ -158,22 +200,34 @@ void WriteFileDurably(const std::string& path, std::string_view bytes) {
     if (exists && ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
         FailWith("cannot write", target.string(), EACCES);
     }
+    if (lock.Held()) {
+        RemoveDeadSaves(target);
+    }
 
     std::string temporaryPath;
-    const int temporary = CreateTemporary(target, temporaryPath);
-    if (temporary >= 0) {
-        ReplaceThroughTemporary(temporary, temporaryPath, target, exists ? &existing : nullptr, bytes);
+    Descriptor temporary(CreateTemporary(target, temporaryPath));
+    if (temporary.Get() < 0) {
+        const int error = errno;
+        if (!exists) {
+            FailWith("cannot create a file beside", target.string(), error);
+        }
+        WriteInPlace(target, bytes);
         return;
     }
-    const int error = errno;
-    if (!exists) {
-        FailWith("cannot create a file beside", target.string(), error);
+    if (exists && !TakeOverOwnership(temporary.Get(), existing)) {
+        temporary.Release();
+        unlink(temporaryPath.c_str());
+        WriteInPlace(target, bytes);
+        return;
     }
-    WriteInPlace(target, bytes);
+    ReplaceThroughTemporary(temporary, temporaryPath, target, exists ? &existing : nullptr, bytes);
 }
 
-FileLock::FileLock(const std::string& lockPath) {
-    LockDescriptor = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+FileLock::FileLock(std::string path) : GuardedPath(std::move(path)) {
+    // flock needs no write permission, so a lock file that another player
+    // made is as good as one's own.
+    const std::string lockPath = GuardedPath + ".lock";
+    LockDescriptor = open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (LockDescriptor < 0) {
         return;
     }

@@ -1,32 +1,48 @@
 #pragma once
 // Saving a file so that nothing is lost: a crash, a kill or a power cut at
 // any moment leaves either the old content or the new one, never a mix.
+// Every save runs under the lock of its file.
 #include <string>
 #include <string_view>
 
-// Replaces the content of `path` with `bytes`. The new content goes to a
-// temporary file beside the target, reaches the disk, and is renamed over
-// the target; the folder is flushed so that the rename survives a power cut.
-// A symbolic link is written through to the file it names, and the target
-// keeps its permission bits and owner. A file without any write permission
-// is left as it is, as writing into it would. When the folder allows no
-// temporary file but the file itself is writable, the file is written in
-// place. Throws platform::PlatformError, naming the path and the cause,
-// when the content could not be saved.
-void WriteFileDurably(const std::string& path, std::string_view bytes);
-
-// An exclusive advisory lock on `lockPath` (created when missing), held
-// for the lifetime of the object, so that two copies of the game do not
-// interleave a read-update-write of the same file. When the lock file
-// cannot be made (a read-only folder), nobody else can write there either
-// and the lock is simply not taken.
+// An exclusive advisory lock on "<path>.lock" beside the file `path`
+// (created when missing), held for the lifetime of the object, so that two
+// copies of the game neither interleave a read-update-write of the same
+// file nor read it while another writes it. The lock file needs only to be
+// readable: players who share a folder share the lock whoever made it.
+// When it can be neither made nor opened (a read-only folder without one),
+// the lock is not taken.
 class FileLock {
 public:
-    explicit FileLock(const std::string& lockPath);
+    explicit FileLock(std::string path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // The file that the lock guards.
+    const std::string& Path() const { return GuardedPath; }
+    bool Held() const { return LockDescriptor >= 0; }
+
 private:
+    std::string GuardedPath;
     int LockDescriptor = -1;
 };
+
+// Replaces the content of the file that `lock` guards with `bytes`. The new
+// content goes to a temporary file beside the target, reaches the disk, and
+// is renamed over the target; the folder is flushed so that the rename
+// survives a power cut. With the lock held, temporary files of earlier
+// saves of the same file are removed first: nobody else is saving it, so
+// they are a killed writer's. A symbolic link is written through to the
+// file it names, and the target keeps its permission bits, owner and
+// group. A file without any write permission is left as it is, as writing
+// into it would.
+//
+// Two cases write the file in place instead, giving up the all-or-nothing
+// guarantee: a folder that allows no temporary file while the file itself
+// is writable, and a file that the new one could not keep the owner or
+// group of (another player's file in a folder shared through a group, which
+// a replacement would hand to the writer and close to its owner).
+// Throws platform::PlatformError, naming the path and the cause, when the
+// content could not be saved.
+void WriteFileDurably(const FileLock& lock, std::string_view bytes);

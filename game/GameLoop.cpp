@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,15 @@ void DrawScene(Game& game) {
     SkipOnFailure([&] { Required(engine.Renderer).EndScene(); });
 }
 
+// "Score: " and the integer part of the score, however far it has grown:
+// only the value handed to the table is held to 16 bits. Adding 0 shows a
+// score of -0 as 0.
+std::string ScoreLine(float score) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(std::floor(score) + 0.0f));
+    return std::string("Score: ") + digits;
+}
+
 void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const FrameContext& frame) {
     const int16_t width = engine.ScreenSize.width;
     const int16_t height = engine.ScreenSize.height;
@@ -88,9 +98,7 @@ void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const F
         Required(engine.BackBuffer)
             .DrawText(10, 10, "Time: " + std::to_string(frame.minutes) + ":" + std::to_string(frame.seconds));
     });
-    SkipOnFailure([&] {
-        Required(engine.BackBuffer).DrawText(10, 40, "Score: " + std::to_string(WholeScore(round.Score)));
-    });
+    SkipOnFailure([&] { Required(engine.BackBuffer).DrawText(10, 40, ScoreLine(round.Score)); });
     if (round.MessageVisible) {
         SkipOnFailure([&] {
             Required(engine.BackBuffer)

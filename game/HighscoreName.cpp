@@ -89,6 +89,48 @@ char32_t NextCodePoint(const std::string& text, size_t& position) {
     return code;
 }
 
+// UTF-8 as its standard has it: no character encoded longer than it
+// needs, no UTF-16 surrogate, nothing beyond U+10FFFF. The lead byte
+// decides the length and narrows the range of the byte after it.
+bool IsValidUtf8(const std::string& text) {
+    size_t position = 0;
+    while (position < text.size()) {
+        const auto byteAt = [&](size_t index) { return static_cast<uint8_t>(text[index]); };
+        const uint8_t lead = byteAt(position);
+        size_t length = 1;
+        uint8_t low = 0x80;
+        uint8_t high = 0xBF;
+        if (lead < 0x80) {
+            ++position;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (position + length > text.size()) {
+            return false;
+        }
+        for (size_t index = 1; index < length; ++index) {
+            const uint8_t next = byteAt(position + index);
+            if (next < (index == 1 ? low : 0x80) || next > (index == 1 ? high : 0xBF)) {
+                return false;
+            }
+        }
+        position += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 // At most HIGHSCORE_NAME_LIMIT characters: a longer name would run into
@@ -108,4 +150,11 @@ std::string DecodeName(const uint8_t* bytes, size_t count) {
         AppendUtf8(name, Cp1252ToUnicode(bytes[index]));
     }
     return name;
+}
+
+std::string Utf8OrWindows1252(const std::string& text) {
+    if (IsValidUtf8(text)) {
+        return text;
+    }
+    return DecodeName(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

@@ -16,3 +16,6 @@ std::string EncodeName(const std::string& name);
 // unused read as the control characters U+0081, U+008D, U+008F, U+0090 and
 // U+009D, which encode back to the same bytes.
 std::string DecodeName(const uint8_t* bytes, size_t count);
+// `text` when it is valid UTF-8, otherwise its bytes read as Windows-1252:
+// a name saved by a program that wrote the code page instead of UTF-8.
+std::string Utf8OrWindows1252(const std::string& text);

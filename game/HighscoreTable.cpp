@@ -3,12 +3,11 @@
 #include "game/HighscoreTable.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
 #include "files/DurableFile.h"
+#include "files/FileStart.h"
 #include "game/HighscoreName.h"
 
 using namespace platform;
@@ -53,30 +52,9 @@ int16_t ReadScoreRecord(const std::vector<uint8_t>& data, int record) {
 
 std::string HighscorePath(const Zi3v& engine) { return engine.SavePath("\\Data\\Highscore.dat"); }
 
-std::vector<uint8_t> ReadFileStart(const std::string& path) {
-    if (!std::filesystem::exists(path)) {
-        std::ofstream create(path, std::ios::binary | std::ios::app);
-        if (!create) {
-            throw PlatformError("cannot create " + path);
-        }
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw PlatformError("cannot open " + path);
-    }
-    std::vector<uint8_t> data(FILE_BYTES);
-    file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (file.bad()) {
-        throw PlatformError("cannot read " + path);
-    }
-    data.resize(static_cast<size_t>(file.gcount()));
-    return data;
-}
-
-}  // namespace
-
-HighscoreTable ReadHighscoreTable(const Zi3v& engine) {
-    const std::vector<uint8_t> data = ReadFileStart(HighscorePath(engine));
+HighscoreTable ReadTable(const FileLock& lock) {
+    const std::string bytes = ReadFileStart(lock, FILE_BYTES);
+    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
     HighscoreTable table;
     for (int entry = 0; entry < HIGHSCORE_ENTRIES; ++entry) {
         table.HighscoreNames[entry] = ReadNameRecord(data, 2 * entry + 1);
@@ -85,7 +63,7 @@ HighscoreTable ReadHighscoreTable(const Zi3v& engine) {
     return table;
 }
 
-void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table) {
+void WriteTable(const FileLock& lock, const HighscoreTable& table) {
     std::vector<uint8_t> data(FILE_BYTES, 0);
     for (int entry = 0; entry < HIGHSCORE_ENTRIES; ++entry) {
         const std::string name = EncodeName(table.HighscoreNames[entry]);
@@ -94,36 +72,49 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table) {
         std::copy(name.begin(), name.end(), data.begin() + static_cast<std::ptrdiff_t>(nameOffset + 2));
         WriteInt16(data, RecordOffset(2 * entry + 2), table.HighscoreScores[entry]);
     }
+    WriteFileDurably(lock, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
 
-    WriteFileDurably(HighscorePath(engine),
-                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+// Moves the entries below the new score down; the index of the new entry,
+// or -1 when the score is not good enough.
+int16_t EnterScore(HighscoreTable& table, const std::string& name, int16_t score) {
+    for (int16_t rank = 0; rank < HIGHSCORE_ENTRIES; ++rank) {
+        if (table.HighscoreScores[rank] < score) {
+            for (int entry = HIGHSCORE_ENTRIES - 1; entry > rank; --entry) {
+                table.HighscoreNames[entry] = table.HighscoreNames[entry - 1];
+                table.HighscoreScores[entry] = table.HighscoreScores[entry - 1];
+            }
+            table.HighscoreNames[rank] = name;
+            table.HighscoreScores[rank] = score;
+            return rank;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+HighscoreTable ReadHighscoreTable(const Zi3v& engine) {
+    const FileLock lock(HighscorePath(engine));
+    return ReadTable(lock);
+}
+
+void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table) {
+    const FileLock lock(HighscorePath(engine));
+    WriteTable(lock, table);
 }
 
 int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score) {
     // Another copy of the game ending a round at the same moment must not
     // read the old table between this read and this write.
-    const FileLock lock(HighscorePath(engine) + ".lock");
+    const FileLock lock(HighscorePath(engine));
     // An unreadable file is left alone: replacing it with the working copy
     // could throw away entries that are only out of reach for now.
-    const bool read = SkipOnFailure([&] { table = ReadHighscoreTable(engine); });
-
-    int16_t rank = -1;
-    for (int16_t entry = 0; entry < HIGHSCORE_ENTRIES; ++entry) {
-        if (table.HighscoreScores[entry] < Score) {
-            rank = entry;
-            break;
-        }
-    }
-    if (rank != -1) {
-        for (int entry = HIGHSCORE_ENTRIES - 1; entry > rank; --entry) {
-            table.HighscoreNames[entry] = table.HighscoreNames[entry - 1];
-            table.HighscoreScores[entry] = table.HighscoreScores[entry - 1];
-        }
-        table.HighscoreNames[rank] = PlayerName;
-        table.HighscoreScores[rank] = Score;
-    }
-    if (read) {
-        SkipOnFailure([&] { WriteHighscoreTable(engine, table); });
-    }
-    return rank;
+    const bool read = SkipOnFailure([&] { table = ReadTable(lock); });
+    const int16_t rank = EnterScore(table, PlayerName, Score);
+    // The highscore screen reads the file and paints the entry at the
+    // returned index red: an entry that was not saved has no index, or the
+    // screen would paint whoever holds that place.
+    const bool saved = read && SkipOnFailure([&] { WriteTable(lock, table); });
+    return saved ? rank : -1;
 }

@@ -17,6 +17,9 @@ struct HighscoreTable {
     std::array<int16_t, HIGHSCORE_ENTRIES> HighscoreScores = {};
 };
 
+// Both hold the lock file "Highscore.dat.lock" beside the table (see
+// FileLock), so a table that another copy of the game is saving is read
+// whole.
 // Creates an empty file when there is none, as opening it always did.
 // Throws PlatformError when the file can be neither opened nor created.
 HighscoreTable ReadHighscoreTable(const Zi3v& engine);
@@ -25,8 +28,9 @@ HighscoreTable ReadHighscoreTable(const Zi3v& engine);
 void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table);
 
 // Enters the score below every entry that is at least as good and writes the
-// table back, holding the lock file "Highscore.dat.lock" beside the table
-// from the read to the write. `table` is the caller's working copy: when the file cannot be
-// read the update works on it as it was. Returns the new entry's index, or
-// -1 when the score is not good enough.
+// table back, holding the lock from the read to the write. `table` is the
+// caller's working copy: when the file cannot be read the update works on
+// it as it was and writes nothing. Returns the new entry's index once the
+// table with it is saved, or -1 when the score is not good enough or the
+// table was not saved.
 int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score);

@@ -84,13 +84,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tarvex developers")
 set(CPACK_PACKAGE_CONTACT "The Tarvex developers <tarvex@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "first-person shooter against a bot")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tarvex is a small first-person shooter for one player. You walk through a\n"
-    "walled level, pick up a weapon and shoot at a single computer-controlled\n"
-    "opponent. A round lasts 90 seconds; frags and a bonus for shooting through\n"
-    "both windows of the level score points, firing costs points. The five best\n"
-    "results are kept in a highscore table.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The long description is kept as plain text: quoted pieces joined as a
+# CMake list would lose every ";" in the text, which is the list separator.
+file(READ ${packaging_source}/description.txt CPACK_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -98,7 +95,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/tarvex/tarvex)
 include(CPack)
 
 # Tests of what is installed and packaged (ctest labels e2e and package).

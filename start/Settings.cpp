@@ -4,6 +4,7 @@
 
 #include "files/DurableFile.h"
 #include "files/ItemReader.h"
+#include "game/HighscoreName.h"
 
 namespace {
 
@@ -31,10 +32,15 @@ std::string CleanPlayerName(const std::string& typed) {
 StartSettings ReadSettings(const Zi3v& engine) {
     StartSettings settings;
     std::unique_ptr<ItemReader> reader;
-    SkipOnFailure([&] { reader = std::make_unique<ItemReader>(SettingsPath(engine)); });
+    {
+        // The reader takes the whole file at once: another copy of the game
+        // writing it in place is either done or not begun.
+        const FileLock lock(SettingsPath(engine));
+        SkipOnFailure([&] { reader = std::make_unique<ItemReader>(lock.Path()); });
+    }
     if (reader) {
         SkipOnFailure([&] { settings.ResolutionIndex = reader->ReadInt16(); });
-        SkipOnFailure([&] { settings.PlayerName = reader->ReadString(); });
+        SkipOnFailure([&] { settings.PlayerName = Utf8OrWindows1252(reader->ReadString()); });
     }
     return settings;
 }
@@ -42,5 +48,6 @@ StartSettings ReadSettings(const Zi3v& engine) {
 void WriteSettings(const Zi3v& engine, const StartSettings& settings) {
     const std::string content =
         std::to_string(settings.ResolutionIndex) + "\r\n" + '"' + settings.PlayerName + '"' + "\r\n";
-    WriteFileDurably(SettingsPath(engine), content);
+    const FileLock lock(SettingsPath(engine));
+    WriteFileDurably(lock, content);
 }

@@ -18,7 +18,10 @@ struct StartSettings {
 std::string CleanPlayerName(const std::string& typed);
 
 // Whatever cannot be read (no file, missing items) keeps its start value.
+// A name that is not valid UTF-8 was saved in Windows-1252, the code page
+// of the highscore table, and is read in it.
 StartSettings ReadSettings(const Zi3v& engine);
-// Creates or replaces the file as a whole (see WriteFileDurably). Throws
-// PlatformError when it cannot be written.
+// Creates or replaces the file as a whole (see WriteFileDurably), in UTF-8,
+// under the lock file "Setting.dat.lock" beside it. Throws PlatformError
+// when it cannot be written.
 void WriteSettings(const Zi3v& engine, const StartSettings& settings);

@@ -6,9 +6,10 @@
 namespace fs = std::filesystem;
 
 std::string PerUserDataDirectory(const char* xdgDataHome, const char* home) {
-    // Like SDL_GetPrefPath, but an empty XDG_DATA_HOME counts as unset, as
-    // freedesktop.org's base-directory rules ask.
-    if (xdgDataHome != nullptr && *xdgDataHome != '\0') {
+    // Like SDL_GetPrefPath, but an empty or relative XDG_DATA_HOME counts
+    // as unset, as freedesktop.org's base-directory rules ask: a relative
+    // one would put the saves below whatever folder the game started in.
+    if (xdgDataHome != nullptr && fs::path(xdgDataHome).is_absolute()) {
         return (fs::path(xdgDataHome) / USER_DATA_FOLDER_NAME).string();
     }
     if (home != nullptr && *home != '\0') {

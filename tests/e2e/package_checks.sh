@@ -9,6 +9,7 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 app_id=io.github.tarvex.Tarvex
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -74,6 +75,17 @@ depends=$(field Depends)
 echo "Depends: $depends"
 grep -q 'fonts-liberation2' <<<"$depends" || fail "no fonts-liberation2 in Depends"
 grep -q 'libsdl2-2.0-0' <<<"$depends" || fail "no shared-library dependencies in Depends"
+# The long description is packaging/description.txt word for word: every
+# sentence with its own punctuation, one line of the file to a line.
+description=$(field Description | tail -n +2 | sed 's/^ //')
+[ "$description" = "$(cat "$source_dir/packaging/description.txt")" ] \
+    || fail "the package's description is not packaging/description.txt: $description"
+# No web address that nobody has checked: the package names none but the
+# copyright format's own.
+addresses=$( (dpkg-deb -f "$deb"; dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tarvex/copyright \
+    ./usr/share/metainfo/$app_id.metainfo.xml) | grep -o 'https\?://[^ <>"]*' \
+    | grep -v '^https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' || true)
+[ -z "$addresses" ] || fail "the package names unchecked web addresses: $addresses"
 dpkg-deb -c "$deb" >"$work/contents.txt"
 grep -q '\./usr/lib/games/tarvex/INSTALLED$' "$work/contents.txt" || fail "the package has no marker"
 grep -q '\./usr/games/tarvex -> \.\./lib/games/tarvex/tarvex$' "$work/contents.txt" || fail "the package has no relative link"

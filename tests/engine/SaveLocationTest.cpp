@@ -36,6 +36,13 @@ TEST(PerUserDataDirectory, FollowsXdgDataHomeThenHome) {
     EXPECT_EQ(PerUserDataDirectory("/x/data", nullptr), "/x/data/tarvex");
     EXPECT_EQ(PerUserDataDirectory(nullptr, nullptr), "");
     EXPECT_EQ(PerUserDataDirectory("", ""), "");
+    // A relative XDG_DATA_HOME is invalid by freedesktop.org's
+    // base-directory rules and counts as unset; it would otherwise name a
+    // folder below wherever the game was started.
+    EXPECT_EQ(PerUserDataDirectory("data", "/home/ann"), "/home/ann/.local/share/tarvex");
+    EXPECT_EQ(PerUserDataDirectory("./x/data", "/home/ann"), "/home/ann/.local/share/tarvex");
+    EXPECT_EQ(PerUserDataDirectory("~/data", "/home/ann"), "/home/ann/.local/share/tarvex");
+    EXPECT_EQ(PerUserDataDirectory("data", nullptr), "");
 }
 
 TEST_F(SaveLocationTest, UnmarkedFolderKeepsItsOwnSavesAndNothingIsCreated) {

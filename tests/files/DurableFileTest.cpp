@@ -1,7 +1,11 @@
 #include "files/DurableFile.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,12 @@ namespace {
 
 fs::perms Permissions(const fs::path& path) { return fs::status(path).permissions(); }
 
+// A save as the game makes it, under the file's lock.
+void Save(const fs::path& path, std::string_view bytes) {
+    const FileLock lock(path.string());
+    WriteFileDurably(lock, bytes);
+}
+
 class DurableFileTest : public ::testing::Test {
 protected:
     TemporaryDirectory folder;
@@ -23,7 +33,7 @@ protected:
 
 TEST_F(DurableFileTest, CreatesAMissingFileWithTheUsualPermissions) {
     const mode_t mask = umask(022);
-    WriteFileDurably(Target().string(), "new");
+    Save(Target(), "new");
     umask(mask);
     EXPECT_EQ(ReadWholeFile(Target()), "new");
     EXPECT_EQ(Permissions(Target()), fs::perms(0644));
@@ -32,24 +42,29 @@ TEST_F(DurableFileTest, CreatesAMissingFileWithTheUsualPermissions) {
 TEST_F(DurableFileTest, ReplacesTheContentAndKeepsThePermissionBits) {
     folder.Write("Highscore.dat", "old content, longer than the new");
     fs::permissions(Target(), fs::perms(0640));
-    WriteFileDurably(Target().string(), "new");
+    Save(Target(), "new");
     EXPECT_EQ(ReadWholeFile(Target()), "new");
     EXPECT_EQ(Permissions(Target()), fs::perms(0640));
-    // Nothing is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+    // Nothing is left beside it but the lock file.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Highscore.dat", "Highscore.dat.lock"}));
 }
 
 TEST_F(DurableFileTest, LeavesAReadOnlyFileAsItIs) {
     folder.Write("Highscore.dat", "old");
     fs::permissions(Target(), fs::perms(0444));
-    EXPECT_THROW(WriteFileDurably(Target().string(), "new"), platform::PlatformError);
+    EXPECT_THROW(Save(Target(), "new"), platform::PlatformError);
     EXPECT_EQ(ReadWholeFile(Target()), "old");
 }
 
 TEST_F(DurableFileTest, WritesThroughASymbolicLink) {
     folder.Write("Elsewhere/Table.dat", "old");
     fs::create_symlink("Elsewhere/Table.dat", Target());
-    WriteFileDurably(Target().string(), "new");
+    Save(Target(), "new");
     EXPECT_TRUE(fs::is_symlink(Target()));
     EXPECT_EQ(ReadWholeFile(folder.Path() / "Elsewhere/Table.dat"), "new");
 }
@@ -63,7 +78,7 @@ TEST_F(DurableFileTest, WritesInPlaceWhenTheFolderIsReadOnly) {
     fs::permissions(data / "Highscore.dat", fs::perms(0666));
     fs::permissions(data, fs::perms(0555));
     EXPECT_TRUE(RunUnprivileged([&] {
-        WriteFileDurably((data / "Highscore.dat").string(), "new");
+        Save(data / "Highscore.dat", "new");
         return true;
     }));
     fs::permissions(data, fs::perms(0755));
@@ -77,7 +92,7 @@ TEST_F(DurableFileTest, FailsWithThePathWhenNothingCanBeWritten) {
     fs::permissions(data, fs::perms(0555));
     EXPECT_TRUE(RunUnprivileged([&] {
         try {
-            WriteFileDurably((data / "Setting.dat").string(), "new");
+            Save(data / "Setting.dat", "new");
         } catch (const platform::PlatformError& error) {
             return std::string(error.what()).find((data / "Setting.dat").string()) != std::string::npos;
         }

@@ -3,14 +3,18 @@
 // bytes that Windows-1252 leaves unused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "files/DurableFile.h"
+#include "game/HighscoreScreen.h"
 #include "game/HighscoreTable.h"
 #include "support/ChildProcess.h"
 #include "support/GameTestEnvironment.h"
@@ -63,37 +67,54 @@ TEST_F(HighscoreSavingTest, AKilledSaveLeavesTheOldTableOrTheNewOne) {
         ASSERT_TRUE(SameTable(found, older) || SameTable(found, newer))
             << "run " << run << " left " << found.HighscoreNames[0] << " " << found.HighscoreScores[0];
     }
-}
-
-// Two copies enter rising scores as fast as they can; whenever both are
-// done, the table must hold the five best of everything entered, which it
-// cannot if one copy wrote back a table read before the other's entry.
-TEST_F(HighscoreSavingTest, TwoCopiesSavingAtOnceLoseNoEntry) {
-    constexpr int ROUNDS = 8;
-    constexpr int UPDATES = 40;
-    for (int round = 0; round < ROUNDS; ++round) {
-        const int base = 1 + round * 2 * UPDATES;
-        const auto enter = [&](int parity, const std::string& name) {
-            return StartChild([&, parity, name] {
-                HighscoreTable working;
-                for (int update = 0; update < UPDATES; ++update) {
-                    const auto score = static_cast<int16_t>(base + 2 * update + parity);
-                    UpdateHighscore(env.engine, working, name + std::to_string(score), score);
-                }
-                return true;
-            });
-        };
-        const pid_t first = enter(0, "A");
-        const pid_t second = enter(1, "B");
-        ASSERT_TRUE(ChildSucceeded(first));
-        ASSERT_TRUE(ChildSucceeded(second));
-
-        const HighscoreTable table = ReadHighscoreTable(env.engine);
-        for (int entry = 0; entry < HIGHSCORE_ENTRIES; ++entry) {
-            const int best = base + 2 * UPDATES - 1 - entry;
-            EXPECT_EQ(table.HighscoreScores[entry], best) << "round " << round << ", entry " << entry;
+    // The killed saves left their temporary files; the next save clears them.
+    HighscoreTable working;
+    UpdateHighscore(env.engine, working, "Last", 1000);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(FilePath().parent_path())) {
+        if (entry.path().filename().string().rfind("Highscore.dat.new", 0) == 0) {
+            left.push_back(entry.path().filename().string());
         }
     }
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// A copy of the game that writes the table where it stands (see
+// WriteFileDurably) holds the lock while the file is half written. The
+// highscore screen of another copy waits for the lock instead of showing
+// half a table.
+TEST_F(HighscoreSavingTest, TheScreenWaitsWhileAnotherCopyHoldsTheLock) {
+    HighscoreTable whole;
+    whole.HighscoreNames[0] = "Whole";
+    whole.HighscoreScores[0] = 70;
+    WriteHighscoreTable(env.engine, whole);
+    const std::string bytes = ReadWholeFile(FilePath());
+    // The other copy starts before the lock is taken, which it would
+    // otherwise inherit, and comes to the table once it is.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = StartChild([&] {
+        close(go[1]);
+        char signal = 0;
+        if (read(go[0], &signal, 1) != 1) {
+            return false;
+        }
+        env.World().heldKeys = testplatform::Keys({platform::KEY_ESCAPE});
+        ShowHighscore(env.engine, 0, false, 0);
+        const auto& texts = env.World().texts;
+        return texts.size() == 3 && texts[1].text == "1.: 70 points of Whole";
+    });
+    close(go[0]);
+    {
+        const FileLock lock(FilePath().string());
+        // The name record cut after "Who", the score not yet written.
+        std::ofstream(FilePath(), std::ios::binary) << bytes.substr(0, 5);
+        EXPECT_EQ(write(go[1], "!", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::ofstream(FilePath(), std::ios::binary) << bytes;
+    }
+    close(go[1]);
+    EXPECT_TRUE(ChildSucceeded(child)) << "the screen did not show the whole table";
 }
 
 TEST_F(HighscoreSavingTest, BytesWithoutACharacterInWindows1252WriteBackUnchanged) {

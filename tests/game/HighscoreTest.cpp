@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -248,15 +253,72 @@ TEST_F(HighscoreTest, MissingFileIsCreatedEmptyWhenRead) {
     EXPECT_EQ(table.HighscoreScores, (std::array<int16_t, 5>{}));
 }
 
-TEST_F(HighscoreTest, ReadOnlyFileKeepsItsTableWhileTheScoreStillRanks) {
+// Files this process writes stop growing at `bytes`, as on a full disk: a
+// write past it fails (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int);
+};
+
+// A table that can be read but not written: the score would rank first,
+// but nothing was saved, so the update gives no place and the screen
+// shows the table as it is, with no line in red.
+struct UnsavedCase {
+    const char* name;
+    bool readOnly;  // otherwise every write stops short, as on a full disk
+};
+
+void PrintTo(const UnsavedCase& c, std::ostream* out) { *out << c.name; }
+
+class UnsavedScoreTest : public HighscoreTest, public ::testing::WithParamInterface<UnsavedCase> {};
+
+TEST_P(UnsavedScoreTest, GetsNoPlaceAndNoRedLine) {
     WriteTable({{"Keep", 50}});
     const Bytes before = FileBytes();
-    fs::permissions(FilePath(), fs::perms(0444));
-
-    EXPECT_EQ(UpdateHighscore(env.engine, working, "Lost", 60), 0);
+    int16_t rank = 0;
+    if (GetParam().readOnly) {
+        fs::permissions(FilePath(), fs::perms(0444));
+        rank = UpdateHighscore(env.engine, working, "Lost", 60);
+        EXPECT_EQ(fs::status(FilePath()).permissions(), fs::perms(0444));
+    } else {
+        const FileSizeLimit fullDisk(100);
+        rank = UpdateHighscore(env.engine, working, "Lost", 60);
+    }
+    EXPECT_EQ(rank, -1);
     EXPECT_EQ(FileBytes(), before);
-    EXPECT_EQ(fs::status(FilePath()).permissions(), fs::perms(0444));
+
+    env.World().texts.clear();
+    ShowHighscore(env.engine, 60, true, rank);
+    std::vector<std::string> lines;
+    for (const auto& text : env.World().texts) {
+        EXPECT_NE(text.color, COLOR_RED) << text.text;
+        lines.push_back(text.text);
+    }
+    const std::vector<std::string> expected = {"HIGHSCORE", "1.: 50 points of Keep", "This game: 60 points",
+                                               "ESC to continue"};
+    EXPECT_EQ(lines, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, UnsavedScoreTest,
+                         ::testing::Values(UnsavedCase{"ReadOnlyFile", true}, UnsavedCase{"FullDisk", false}),
+                         [](const ::testing::TestParamInfo<UnsavedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HighscoreTest, UnreadableFileLeavesTheWorkingCopyInChargeAndTheFileAlone) {
     WriteTable({{"First", 90}});
@@ -264,13 +326,22 @@ TEST_F(HighscoreTest, UnreadableFileLeavesTheWorkingCopyInChargeAndTheFileAlone)
 
     fs::remove(FilePath());
     fs::create_directory(FilePath());
-    EXPECT_EQ(UpdateHighscore(env.engine, working, "Third", 85), 1);
+    // The working copy takes the score, but nothing is saved: no place.
+    EXPECT_EQ(UpdateHighscore(env.engine, working, "Third", 85), -1);
     EXPECT_EQ(working.HighscoreNames[1], "Third");
     EXPECT_EQ(working.HighscoreNames[2], "Second");
     EXPECT_TRUE(fs::is_directory(FilePath()));
 
     env.World().texts.clear();
-    EXPECT_THROW(ShowHighscore(env.engine, 85, true, 1), platform::PlatformError);
+    try {
+        ShowHighscore(env.engine, 85, true, -1);
+        ADD_FAILURE() << "the screen showed a table it cannot read";
+    } catch (const platform::PlatformError& error) {
+        // The path and the system's own words for the cause.
+        EXPECT_NE(std::string(error.what()).find(FilePath().string() + ": " + std::strerror(EISDIR)),
+                  std::string::npos)
+            << error.what();
+    }
     EXPECT_TRUE(env.World().texts.empty());
     EXPECT_EQ(env.World().CountCalls("Keyboard."), 0);
 }

@@ -12,13 +12,15 @@ namespace {
 struct ScoreCase {
     const char* name;
     float score;
-    int16_t whole;
+    int16_t whole;      // returned, and stored in the table
+    const char* shown;  // after "Score: "
 };
 
 class WholeScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
-// The score is shown and returned as its integer part, held at the 16-bit
-// limits when it has grown beyond them.
+// The overlay shows the integer part of the score, however large; the
+// value returned for the table is held at the 16-bit limits when the score
+// has grown beyond them.
 TEST_P(WholeScoreTest, ShownAndReturned) {
     GameTestEnvironment env;
     env.game->round.Score = GetParam().score;
@@ -30,16 +32,21 @@ TEST_P(WholeScoreTest, ShownAndReturned) {
             shown.push_back(text.text);
         }
     }
-    EXPECT_EQ(shown, std::vector<std::string>{"Score: " + std::to_string(GetParam().whole)});
+    EXPECT_EQ(shown, std::vector<std::string>{std::string("Score: ") + GetParam().shown});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, WholeScoreTest,
-    ::testing::Values(ScoreCase{"Fraction", 249.9f, 249}, ScoreCase{"NegativeFraction", -0.5f, -1},
-                      ScoreCase{"LargestWhole", 32767.0f, 32767},
-                      ScoreCase{"JustAboveTheLargest", 32767.5f, 32767},
-                      ScoreCase{"FirstBeyond", 32768.0f, 32767}, ScoreCase{"FarAbove", 40000.0f, 32767},
-                      ScoreCase{"Smallest", -32768.0f, -32768}, ScoreCase{"FarBelow", -40000.0f, -32768}),
+    ::testing::Values(ScoreCase{"Fraction", 249.9f, 249, "249"},
+                      ScoreCase{"NegativeFraction", -0.5f, -1, "-1"}, ScoreCase{"Zero", 0.0f, 0, "0"},
+                      ScoreCase{"NegativeZero", -0.0f, 0, "0"},
+                      ScoreCase{"LargestWhole", 32767.0f, 32767, "32767"},
+                      ScoreCase{"JustAboveTheLargest", 32767.5f, 32767, "32767"},
+                      ScoreCase{"FirstBeyond", 32768.0f, 32767, "32768"},
+                      ScoreCase{"FarAbove", 40000.25f, 32767, "40000"},
+                      ScoreCase{"Smallest", -32768.0f, -32768, "-32768"},
+                      ScoreCase{"FarBelow", -40000.5f, -32768, "-40001"},
+                      ScoreCase{"BeyondAnyInteger", 1e20f, 32767, "100000002004087734272"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the game loop holds in each frame, read when the frame processes

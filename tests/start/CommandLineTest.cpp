@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
+#include "game/PlayerMovement.h"
 #include "start/CommandLine.h"
+#include "support/GameTestEnvironment.h"
 
 namespace {
 
@@ -42,11 +46,84 @@ TEST(CommandLine, HelpPrintsTheUsage) {
     EXPECT_FALSE(run.outcome.carryOn);
     EXPECT_EQ(run.outcome.exitStatus, 0);
     EXPECT_EQ(run.out.rfind("Usage: tarvex", 0), 0u);
-    for (const char* part : {"first-person shooter", "arrow keys", "mouse", "Escape", "Setting.dat",
+    for (const char* part : {"first-person shooter", "Left, Right", "mouse", "Escape", "Setting.dat",
                              "Highscore.dat", "~/.local/share/tarvex/Data/", "--version"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(run.err, "");
+}
+
+// One line of the controls in the usage: the keys before the gap of two
+// or more blanks, what they do after it.
+struct ControlLine {
+    std::vector<std::string> keys;
+    std::string action;
+};
+
+std::vector<ControlLine> ControlLines(const std::string& usage) {
+    std::istringstream lines(usage.substr(usage.find("Controls:\n") + 10));
+    std::vector<ControlLine> controls;
+    std::string line;
+    while (std::getline(lines, line) && !line.empty()) {
+        const size_t gap = line.find("  ", 2);
+        const size_t action = line.find_first_not_of(' ', gap);
+        ControlLine control{{}, line.substr(action)};
+        std::istringstream keys(line.substr(2, gap - 2));
+        for (std::string key; std::getline(keys, key, ',');) {
+            key.erase(0, key.find_first_not_of(' '));
+            if (key == "arrow keys") {
+                control.keys.insert(control.keys.end(), {"Up", "Down", "Left", "Right"});
+            } else {
+                control.keys.push_back(key);
+            }
+        }
+        controls.push_back(control);
+    }
+    return controls;
+}
+
+// What --help says each arrow key does in a game is what it does: the
+// way it walks relative to the view, and whether it turns the view.
+TEST(CommandLine, HelpSaysWhatTheArrowKeysDoInAGame) {
+    const std::vector<ControlLine> controls = ControlLines(Parse({"--help"}).out);
+    const std::pair<const char*, int> arrowKeys[] = {{"Up", platform::KEY_UP},
+                                                     {"Down", platform::KEY_DOWN},
+                                                     {"Left", platform::KEY_LEFT},
+                                                     {"Right", platform::KEY_RIGHT}};
+    for (const auto& [name, key] : arrowKeys) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> said;
+        for (const ControlLine& control : controls) {
+            const bool names =
+                std::find(control.keys.begin(), control.keys.end(), name) != control.keys.end();
+            if (names && control.action.find("menu") == std::string::npos) {
+                said.push_back(control.action);
+            }
+        }
+        ASSERT_EQ(said.size(), 1u) << "lines for the key in a game";
+
+        GameTestEnvironment env;
+        Game& game = *env.game;
+        game.level.Bounds = {0, 58, 6, 64};
+        game.round.FrameTime = 0.1f;
+        game.bot.Position = {50, 0, 50};
+        game.player.Position = {20, 0, 20};
+        game.player.Eye = {20, 2.8f, 20};
+        const EulerAngles view = game.player.View;
+        env.World().heldKeys = testplatform::Keys({key});
+        // Looking along z: z is forward, x is to the side.
+        MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, {0, 0, 1});
+        const float forward = game.player.Position.z - 20;
+        const float side = game.player.Position.x - 20;
+        const char* way = std::fabs(side) > std::fabs(forward) ? "sideways"
+                          : forward > 0                        ? "forward"
+                                                               : "back";
+        const bool turns = game.player.View.x != view.x || game.player.View.y != view.y;
+
+        EXPECT_NE(said[0].find(way), std::string::npos) << "the key walks " << way << "; --help: " << said[0];
+        EXPECT_EQ(said[0].find("turn") != std::string::npos, turns)
+            << "the key " << (turns ? "turns" : "does not turn") << " the view; --help: " << said[0];
+    }
 }
 
 TEST(CommandLine, AnyOtherArgumentIsAnErrorWithTheUsage) {

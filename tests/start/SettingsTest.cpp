@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "game/HighscoreTable.h"
 #include "start/Settings.h"
 #include "support/GameTestEnvironment.h"
 
@@ -83,6 +84,43 @@ TEST_F(SettingsTest, SavedNamesReadBackUnchanged) {
         const std::string name = CleanPlayerName(typed);
         WriteSettings(engine, StartSettings{0, name});
         EXPECT_EQ(ReadSettings(engine).PlayerName, name) << typed;
+    }
+}
+
+// A settings file saved in Windows-1252, the code page of the highscore
+// table, is not valid UTF-8 and is read in that code page; valid UTF-8
+// reads as it is. The name reaches the table with its own letters and is
+// saved again as UTF-8.
+TEST_F(SettingsTest, NameThatIsNotUtf8IsReadAsWindows1252) {
+    struct NameCase {
+        std::string inFile;
+        std::string name;            // UTF-8
+        std::string highscoreBytes;  // Windows-1252
+    };
+    const std::vector<NameCase> cases = {
+        {"J\xF6rg", "J\xC3\xB6rg", "J\xF6rg"},
+        {"J\xC3\xB6rg", "J\xC3\xB6rg", "J\xF6rg"},
+        {"\x80 5 \x9C", "\xE2\x82\xAC 5 \xC5\x93", "\x80 5 \x9C"},
+        // A lead byte whose sequence stops short, an overlong '/' and a
+        // surrogate: none is UTF-8, each byte a letter of its own.
+        {"Zo\xC3", "Zo\xC3\x83", "Zo\xC3"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF", "\xC0\xAF"},
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", "\xED\xA0\x80"},
+        {"Ann", "Ann", "Ann"},
+    };
+    for (const NameCase& c : cases) {
+        std::ofstream(FilePath(), std::ios::binary) << "0\r\n\"" << c.inFile << "\"\r\n";
+        const StartSettings settings = ReadSettings(engine);
+        EXPECT_EQ(settings.PlayerName, c.name) << c.inFile;
+
+        fs::remove(directory.Path() / "Data" / "Highscore.dat");
+        HighscoreTable working;
+        EXPECT_EQ(UpdateHighscore(engine, working, settings.PlayerName, 10), 0);
+        const std::string table = ReadWholeFile(directory.Path() / "Data" / "Highscore.dat");
+        EXPECT_EQ(table.substr(2, c.highscoreBytes.size()), c.highscoreBytes) << c.inFile;
+
+        WriteSettings(engine, settings);
+        EXPECT_EQ(FileText(), "0\r\n\"" + c.name + "\"\r\n");
     }
 }
 

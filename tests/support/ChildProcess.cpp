@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -38,6 +40,17 @@ bool RunUnprivileged(const std::function<bool()>& body) {
         if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
             return false;
         }
+        return body();
+    }));
+}
+
+bool RunAsUser(uid_t uid, gid_t gid, gid_t sharedGroup, const std::function<bool()>& body) {
+    return ChildSucceeded(StartChild([&] {
+        const gid_t groups[] = {sharedGroup};
+        if (setgroups(1, groups) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) {
+            return false;
+        }
+        umask(002);
         return body();
     }));
 }

@@ -13,3 +13,8 @@ bool ChildSucceeded(pid_t child);
 // Runs `body` in a child that, when the suite runs as root, first gives up
 // root for the "nobody" user, so that file permissions apply to it.
 bool RunUnprivileged(const std::function<bool()>& body);
+// Runs `body` in a child as the user `uid` with the group `gid` and the
+// supplementary group `sharedGroup` and the umask 002 of players who share
+// files through a group. Only root can switch users: the child fails
+// before `body` when the switch is refused.
+bool RunAsUser(uid_t uid, gid_t gid, gid_t sharedGroup, const std::function<bool()>& body);
