@@ -6,7 +6,8 @@
 
 #include "engine/Math.h"
 #include "game/BotWalk.h"
-#include "game/Collision.h"
+#include "game/FreeSpot.h"
+#include "game/RandomRange.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void Turn(Bot& bot, const Round& round) {
 
 void AddBloodPool(Bot& bot) {
     Zi3vEffectObject& blood = bot.Blood;
-    if (blood.EffectVcnt != blood.EffectVmax) {
+    if (blood.EffectVcnt != blood.EffectVmax()) {
         blood.EffectFileAdd(Vector3{bot.Position.x, BLOOD_HEIGHT, bot.Position.z});
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "game/Collision.h"
+#include "game/RandomRange.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void WalkBot(Bot& bot, const Round& round, const Level& level, const Player& pla
     VectorScale(step, bot.Direction, distance);
     const Vector3 oldPos = bot.Position;
     VectorAdd(bot.Position, bot.Position, step);
-    const MovementFlags flags = CheckMove(level, oldPos, bot.Position, BOT_RADIUS, &player, nullptr);
+    const MovementFlags flags = CheckMove(level, {oldPos, bot.Position, BOT_RADIUS}, &player, nullptr);
     if (flags.x == 0.0f || flags.z == 0.0f) {
         bot.TargetYaw = WallReaction(bot, flags, step, random);
         bot.Position = oldPos;

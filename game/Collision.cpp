@@ -2,29 +2,38 @@
 // step is judged on its own, which lets movers slide along walls.
 #include "game/Collision.h"
 
-#include <algorithm>
-
 namespace {
 
+// The move along one axis at a time: the old position moved by the step's
+// x alone, and by its z alone.
+struct AxisTrials {
+    Vector3 x;
+    Vector3 z;
+};
+
+AxisTrials TrialsOf(const MoveAttempt& move) {
+    const Vector3& from = move.from;
+    return {{from.x + (move.to.x - from.x), from.y, from.z}, {from.x, from.y, from.z + (move.to.z - from.z)}};
+}
+
 // Blocks the axes whose one-axis trial position lies in the square.
-void BlockTrials(MovementFlags& flags, const Vector3& xTrial, const Vector3& zTrial, const Vector3& centre,
-                 float radius) {
-    if (InSquare(xTrial, centre, radius)) {
+void BlockTrials(MovementFlags& flags, const AxisTrials& trials, const Vector3& centre, float radius) {
+    if (InSquare(trials.x, centre, radius)) {
         flags.x = 0.0f;
     }
-    if (InSquare(zTrial, centre, radius)) {
+    if (InSquare(trials.z, centre, radius)) {
         flags.z = 0.0f;
     }
 }
 
 bool BothBlocked(const MovementFlags& flags) { return flags.x == 0.0f && flags.z == 0.0f; }
 
-void CheckBounds(const Level& level, const Vector3& newPos, float radius, MovementFlags& flags) {
+void CheckBounds(const Level& level, const MoveAttempt& move, MovementFlags& flags) {
     const LevelBoundsValue& bounds = level.Bounds;
-    if (newPos.x < bounds.minX + radius || newPos.x > bounds.maxX - radius) {
+    if (move.to.x < bounds.minX + move.radius || move.to.x > bounds.maxX - move.radius) {
         flags.x = 0.0f;
     }
-    if (newPos.z < bounds.minZ + radius || newPos.z > bounds.maxZ - radius) {
+    if (move.to.z < bounds.minZ + move.radius || move.to.z > bounds.maxZ - move.radius) {
         flags.z = 0.0f;
     }
 }
@@ -32,19 +41,16 @@ void CheckBounds(const Level& level, const Vector3& newPos, float radius, Moveme
 // Only an obstacle whose square holds the new position can block; the
 // trials then tell which axis led into it. A diagonal step across a corner
 // has both trials outside and passes.
-void CheckObstacles(const Level& level, const Vector3& newPos, const Vector3& xTrial, const Vector3& zTrial,
-                    float radius, MovementFlags& flags) {
-    const size_t count =
-        std::min(static_cast<size_t>(std::max<int16_t>(level.ObstacleCount, 0)), level.Obstacles.size());
-    for (size_t index = 0; index < count; ++index) {
-        const Vector3& obstacle = level.Obstacles[index];
-        if (!InSquare(newPos, obstacle, radius)) {
+void CheckObstacles(const Level& level, const MoveAttempt& move, const AxisTrials& trials,
+                    MovementFlags& flags) {
+    for (const Vector3& obstacle : level.Obstacles) {
+        if (!InSquare(move.to, obstacle, move.radius)) {
             continue;
         }
-        if (flags.x != 0.0f && InSquare(xTrial, obstacle, radius)) {
+        if (flags.x != 0.0f && InSquare(trials.x, obstacle, move.radius)) {
             flags.x = 0.0f;
         }
-        if (flags.z != 0.0f && InSquare(zTrial, obstacle, radius)) {
+        if (flags.z != 0.0f && InSquare(trials.z, obstacle, move.radius)) {
             flags.z = 0.0f;
         }
         if (BothBlocked(flags)) {
@@ -60,25 +66,23 @@ bool InSquare(const Vector3& point, const Vector3& centre, float halfSize) {
            point.z < centre.z + halfSize;
 }
 
-MovementFlags CheckMove(const Level& level, const Vector3& oldPos, const Vector3& newPos, float radius,
-                        const Player* player, const Bot* bot) {
+MovementFlags CheckMove(const Level& level, const MoveAttempt& move, const Player* player, const Bot* bot) {
     MovementFlags flags = {1.0f, 1.0f, 1.0f};
-    CheckBounds(level, newPos, radius, flags);
+    CheckBounds(level, move, flags);
     if (BothBlocked(flags)) {
         return flags;
     }
-    const Vector3 xTrial = {oldPos.x + (newPos.x - oldPos.x), oldPos.y, oldPos.z};
-    const Vector3 zTrial = {oldPos.x, oldPos.y, oldPos.z + (newPos.z - oldPos.z)};
-    CheckObstacles(level, newPos, xTrial, zTrial, radius, flags);
+    const AxisTrials trials = TrialsOf(move);
+    CheckObstacles(level, move, trials, flags);
     if (BothBlocked(flags)) {
         return flags;
     }
     if (player != nullptr) {
-        BlockTrials(flags, xTrial, zTrial, player->Position, radius);
+        BlockTrials(flags, trials, player->Position, move.radius);
     }
     // A dead bot lies on the floor and can be walked over.
     if (!BothBlocked(flags) && bot != nullptr && bot->State != BotState::Dead) {
-        BlockTrials(flags, xTrial, zTrial, bot->Position, radius);
+        BlockTrials(flags, trials, bot->Position, move.radius);
     }
     return flags;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/Math.h"
-#include "game/Collision.h"
+#include "game/RandomRange.h"
 
 namespace {
 

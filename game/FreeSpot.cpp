@@ -1,5 +1,8 @@
-// Random numbers for the gameplay and the search for a free floor spot.
+// The search for a free floor spot.
+#include "game/FreeSpot.h"
+
 #include "game/Collision.h"
+#include "game/RandomRange.h"
 
 namespace {
 
@@ -12,18 +15,12 @@ constexpr float SEARCH_MAX_Z = 60.0f;
 
 }  // namespace
 
-float NextRandom(platform::RandomSource& random) { return random.Next(); }
-
-float RandomBetween(platform::RandomSource& random, float low, float high) {
-    return NextRandom(random) * (high - low) + low;
-}
-
 Vector3 FindFreeSpot(const Level& level, const Player& player, platform::RandomSource& random) {
     for (int draw = 0; draw < FREE_SPOT_DRAWS; ++draw) {
         Vector3 spot;
         spot.x = RandomBetween(random, SEARCH_MIN_X, SEARCH_MAX_X);
         spot.z = RandomBetween(random, SEARCH_MIN_Z, SEARCH_MAX_Z);
-        const MovementFlags flags = CheckMove(level, spot, spot, FREE_SPOT_RADIUS, &player, nullptr);
+        const MovementFlags flags = CheckMove(level, {spot, spot, FREE_SPOT_RADIUS}, &player, nullptr);
         if (flags.x != 0.0f && flags.z != 0.0f) {
             return spot;
         }

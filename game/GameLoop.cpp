@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "game/Bot.h"
 #include "game/EjectedBullets.h"
+#include "game/MouseLook.h"
 #include "game/PlayerMovement.h"
+#include "game/ShotEffects.h"
 #include "game/TextLayout.h"
 #include "game/Weapon.h"
 #include "game/WeaponPickup.h"
@@ -26,23 +29,20 @@ constexpr int CROSSHAIR_HALF = 10;
 // Values of one call of RunGame.
 struct FrameContext {
     float startTime = 0.0f;
-    int32_t frameNumber = 0;
     int16_t minutes = 0;
     int16_t seconds = 0;
-    Vector3 lookDir;
 };
 
 const Vector3 FORWARD = {0.0f, 0.0f, 1.0f};
-const Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
 
 // Each clock step stands on its own like every other statement of the
 // frame: a clock that cannot be read this frame leaves Elapsed at its last
 // value, while the frame count, the step, the countdown and the message
 // timer still advance.
 void AdvanceClock(Round& round, FrameContext& frame, platform::Clock& clock) {
-    ++frame.frameNumber;
+    ++round.FrameNumber;
     SkipOnFailure([&] { round.Elapsed = ElapsedSeconds(frame.startTime, clock.SecondsSinceMidnight()); });
-    SkipOnFailure([&] { round.FrameTime = round.Elapsed / static_cast<float>(frame.frameNumber); });
+    SkipOnFailure([&] { round.FrameTime = round.Elapsed / static_cast<float>(round.FrameNumber); });
     SkipOnFailure([&] {
         frame.minutes = static_cast<int16_t>(std::floor((GAME_SECONDS - round.Elapsed) / 60.0f));
         frame.seconds =
@@ -72,7 +72,7 @@ void DrawScene(Game& game) {
     for (int16_t bullet = 0; bullet < weapon.BulletCount && bullet < MAX_EJECTED_BULLETS; ++bullet) {
         SkipOnFailure([&] { engine.RenderObject(weapon.BulletMeshes[static_cast<size_t>(bullet)]); });
     }
-    if (weapon.PickupTimer >= 20.0f) {
+    if (PickupShown(weapon.PickupTimer)) {
         SkipOnFailure([&] { engine.RenderObject(weapon.PickupMesh); });
     }
     SkipOnFailure([&] { engine.RenderEffectObject(game.bot.Blood); });
@@ -126,23 +126,29 @@ void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const F
 }
 
 // Runs the updates of one frame; false when the player ended the game.
-bool UpdateFrame(Game& game, const FrameContext& frame) {
+// What the weapon and the walk did is applied here, where it lands: the
+// shot on the round and the bot, the step on the held weapon.
+bool UpdateFrame(Game& game) {
     platform::WindowSystem& windows = game.Engine.Platform().Windows();
     Zi3v& engine = game.Engine;
+    const Surroundings around = {game.level, game.bot};
     SkipOnFailure([&] { windows.ProcessEvents(); });
+    // One step: a failure on the way gives up what follows it, so a flash
+    // that fails gives up the whole shot.
     SkipOnFailure([&] {
-        UpdateWeapon(game.weapon, game.player, game.bot, game.round, game.level, engine, WEAPON_OFFSET,
-                     frame.lookDir, frame.frameNumber);
+        const WeaponOutcome outcome = UpdateWeapon(game.weapon, game.player, game.round, around, engine);
+        ApplyShot(outcome, game.round, game.bot);
+        SettleWeapon(game.weapon, game.player, engine, outcome);
     });
     SkipOnFailure([&] { MoveEjectedBullets(game.weapon, game.round); });
     // A failing walk ends the game just as Escape does.
-    bool escape = true;
-    SkipOnFailure([&] {
-        escape =
-            MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, engine, frame.lookDir);
-    });
-    if (escape) {
+    WalkOutcome walk = {true, std::nullopt};
+    SkipOnFailure([&] { walk = MovePlayer(game.player, game.round, around, engine); });
+    if (walk.escaped) {
         return false;
+    }
+    if (walk.step) {
+        CarryHeldWeapon(game.weapon, *walk.step);
     }
     SkipOnFailure([&] { ProcessMouse(game.player, game.weapon, engine); });
     SkipOnFailure([&] { SpinWeaponPickup(game.weapon, game.round); });
@@ -177,19 +183,20 @@ int16_t WholeScore(float score) {
 int16_t RunGame(Game& game) {
     Zi3v& engine = game.Engine;
     FrameContext frame;
+    game.round.FrameNumber = 0;
     SkipOnFailure([&] { frame.startTime = engine.Platform().GameClock().SecondsSinceMidnight(); });
     SkipOnFailure([&] { game.bot.Frame = BotKeyFrame(game.bot, 0); });
     SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
 
     for (;;) {
         AdvanceClock(game.round, frame, engine.Platform().GameClock());
-        frame.lookDir = RotateVector(FORWARD, game.player.View);
-        if (!UpdateFrame(game, frame)) {
+        game.player.LookDir = RotateVector(FORWARD, game.player.View);
+        if (!UpdateFrame(game)) {
             break;
         }
         SkipOnFailure([&] {
             Vector3 target;
-            VectorAdd(target, game.player.Eye, frame.lookDir);
+            VectorAdd(target, game.player.Eye, game.player.LookDir);
             engine.SetCamera(game.player.Eye, target);
         });
         DrawScene(game);

@@ -1,11 +1,11 @@
 // Putting every per-game value back to its start before a game.
+#include "game/GameReset.h"
+
 #include "engine/Math.h"
 #include "game/LevelData.h"
-#include "game/LevelLoading.h"
+#include "game/WeaponPickup.h"
 
 namespace {
-
-constexpr float PICKUP_SHOWN = 20.0f;
 
 void ResetMessagesAndScore(Round& round, Zi3v& engine) {
     round.FrameTime = 0.0f;
@@ -19,12 +19,12 @@ void ResetMessagesAndScore(Round& round, Zi3v& engine) {
 }
 
 // The meshes were loaded afresh just before, so centring and turning them
-// starts from the meshes as modelled. Timer 20 shows the pickup at once.
+// starts from the meshes as modelled. The pickup is back at once.
 void PlaceWeapons(Weapon& weapon) {
     weapon.PickupMesh.Central(true, true, true);
     weapon.PickupMesh.MoveTo(weapon.PickupPos);
     weapon.PickupMesh.Rotate(weapon.PickupAngles);
-    weapon.PickupTimer = PICKUP_SHOWN;
+    weapon.PickupTimer = PICKUP_DELAY;
     weapon.HeldMesh.Central(true, true, true);
     weapon.HeldMesh.Rotate(EulerAngles{0.0f, HALF_PI_VALUE, 0.0f});
     weapon.BulletsLeft = 0.0f;

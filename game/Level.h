@@ -2,7 +2,6 @@
 // The level: the landscape mesh, the walkable rectangle and the obstacle
 // points. The start placement is read straight into the player, the pickup
 // and the bot (see LevelData.h).
-#include <cstdint>
 #include <vector>
 
 #include "engine/Types.h"
@@ -21,6 +20,6 @@ struct Level {
 
     Zi3vObject Landscape;
     LevelBoundsValue Bounds;
-    int16_t ObstacleCount = 0;
+    // As many as the obstacle file's 16-bit count says.
     std::vector<Vector3> Obstacles;
 };

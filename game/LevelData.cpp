@@ -33,15 +33,10 @@ void ReadLevelBounds(const Zi3v& engine, Level& level) {
 }
 
 // The list takes the new length at once; points past the end of a short
-// file keep what they held.
+// file keep what they held. A negative count fails like any other.
 void ReadObstacles(const Zi3v& engine, Level& level) {
     ItemReader reader(engine.ProgramPath("\\Data\\Collission.dat"));
-    const int16_t count = reader.ReadInt16();
-    if (count < 0) {
-        throw ItemReadError("negative obstacle count");
-    }
-    level.ObstacleCount = count;
-    level.Obstacles.resize(static_cast<size_t>(count));
+    level.Obstacles.resize(static_cast<size_t>(ReadCount(reader)));
     for (Vector3& obstacle : level.Obstacles) {
         ReadPoint(reader, obstacle);
     }

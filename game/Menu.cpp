@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/GameLoop.h"
+#include "game/GameReset.h"
 #include "game/HighscoreScreen.h"
 #include "game/HighscoreTable.h"
 #include "game/Keyboard.h"

@@ -1,7 +1,8 @@
 // Turning the view with the mouse; the same mouse read then drives the
 // fire button.
+#include "game/MouseLook.h"
+
 #include "engine/Math.h"
-#include "game/PlayerMovement.h"
 #include "game/WeaponFiring.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "game/MuzzleFlash.h"
 
 LightRecord HeldWeaponLight(const Weapon& weapon) {
-    if (weapon.HeldMesh.LightCount < 1) {
+    if (weapon.HeldMesh.LightCount() < 1) {
         throw ContentError("the held weapon mesh has no light for the muzzle flash");
     }
     return weapon.HeldMesh.GetLight(0);

@@ -10,4 +10,8 @@ struct Player {
     Vector3 Position;
     EulerAngles View;
     Vector3 Eye;
+    // The look direction of the frame being played, taken from View as the
+    // frame starts. The walk, the shot and the camera of a frame all follow
+    // it, so a mouse turn reaches them in the next frame.
+    Vector3 LookDir = {0.0f, 0.0f, 1.0f};
 };

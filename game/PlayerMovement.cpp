@@ -3,8 +3,10 @@
 #include "game/PlayerMovement.h"
 
 #include "engine/Math.h"
+#include "game/Bot.h"
 #include "game/Collision.h"
 #include "game/Keyboard.h"
+#include "game/Level.h"
 
 namespace {
 
@@ -57,16 +59,21 @@ Vector3 WalkStep(const Round& round, const Vector3& lookDir, float angle) {
     return step;
 }
 
-// Applies the step to the player's position; returns the step actually taken and the
-// number of blocked axes. With one axis blocked the rest of the step is
-// brought back to full speed; a step that had nothing on the free axis
-// stays zero, so the player stands still.
-Vector3 TakeStep(Player& player, const Round& round, const Level& level, const Bot& bot, Vector3 step,
-                 int& blockedAxes) {
+// The step as taken, and how many axes the walls and the bot blocked.
+struct TakenStep {
+    Vector3 step;
+    int blockedAxes = 0;
+};
+
+// Applies the step to the player's position. With one axis blocked the
+// rest of the step is brought back to full speed; a step that had nothing
+// on the free axis stays zero, so the player stands still.
+TakenStep TakeStep(Player& player, const Round& round, const Surroundings& around, Vector3 step) {
     const Vector3 oldPos = player.Position;
     VectorAdd(player.Position, player.Position, step);
-    const MovementFlags flags = CheckMove(level, oldPos, player.Position, PLAYER_RADIUS, nullptr, &bot);
-    blockedAxes = 0;
+    const MovementFlags flags =
+        CheckMove(around.level, {oldPos, player.Position, PLAYER_RADIUS}, nullptr, &around.bot);
+    int blockedAxes = 0;
     if (flags.x == 0.0f) {
         step.x = 0.0f;
         player.Position = oldPos;
@@ -82,7 +89,7 @@ Vector3 TakeStep(Player& player, const Round& round, const Level& level, const B
         VectorScale(step, step, WALK_SPEED * round.FrameTime);
         VectorAdd(player.Position, player.Position, step);
     }
-    return step;
+    return {step, blockedAxes};
 }
 
 }  // namespace
@@ -96,28 +103,27 @@ float KeyDirection(const platform::KeyboardState& keys) {
     return NO_WALKING;
 }
 
-bool MovePlayer(Player& player, Weapon& weapon, const Round& round, const Level& level, const Bot& bot,
-                Zi3v& engine, const Vector3& LookDir) {
+// A sound that fails does so after the player and the eye have moved; the
+// failure reaches the frame, which ends the game as it does for Escape.
+WalkOutcome MovePlayer(Player& player, const Round& round, const Surroundings& around, Zi3v& engine) {
     platform::Keyboard& keyboard = Required(engine.Keyboard);
     platform::KeyboardState keys = {};
     keyboard.Read(keys);
     if (KeyDown(keys, platform::KEY_ESCAPE)) {
         WaitForEscapeRelease(engine, keyboard, keys);
-        return true;
+        return {true, std::nullopt};
     }
     const float angle = KeyDirection(keys);
     if (angle == NO_WALKING) {
         StopWalkSound(engine);
-        return false;
+        return {};
     }
-    int blockedAxes = 0;
-    const Vector3 step = TakeStep(player, round, level, bot, WalkStep(round, LookDir, angle), blockedAxes);
-    VectorAdd(player.Eye, player.Eye, step);
-    if (blockedAxes == 2) {
+    const TakenStep taken = TakeStep(player, round, around, WalkStep(round, player.LookDir, angle));
+    VectorAdd(player.Eye, player.Eye, taken.step);
+    if (taken.blockedAxes == 2) {
         StopWalkSound(engine);
     } else {
         Required(engine.WalkSound).PlayLooping();
     }
-    CarryHeldWeapon(weapon, step);
-    return false;
+    return {false, taken.step};
 }

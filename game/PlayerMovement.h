@@ -1,19 +1,26 @@
 #pragma once
-// Walking with the arrow keys, looking with the mouse, Escape.
+// Walking with the arrow keys relative to the look direction, and Escape.
+#include <optional>
+
 #include "engine/Types.h"
 #include "engine/Zi3v.h"
 #include "engine/platform/Platform.h"
-#include "game/Bot.h"
-#include "game/Level.h"
 #include "game/Player.h"
 #include "game/Round.h"
-#include "game/Weapon.h"
+#include "game/Surroundings.h"
 
-// True when Escape was pressed, returned only after it has been released.
-// The held weapon is carried along with the step (CarryHeldWeapon).
-bool MovePlayer(Player& player, Weapon& weapon, const Round& round, const Level& level, const Bot& bot,
-                Zi3v& engine, const Vector3& LookDir);
+// What one frame's walk did.
+struct WalkOutcome {
+    // Escape was pressed (and let go again): the game ends.
+    bool escaped = false;
+    // The step the player and the eye took, zero when walls blocked both
+    // axes; none when no arrow key counted.
+    std::optional<Vector3> step;
+};
+
+// Reads the keyboard once and walks the player along the frame's look
+// direction. The held weapon is not moved here: the frame carries it along
+// with the step (CarryHeldWeapon).
+WalkOutcome MovePlayer(Player& player, const Round& round, const Surroundings& around, Zi3v& engine);
 // The walking angle for the arrow keys that are down, or -1.
 float KeyDirection(const platform::KeyboardState& keys);
-// Mouse look, then the fire-button step with the same mouse state.
-void ProcessMouse(Player& player, Weapon& weapon, Zi3v& engine);

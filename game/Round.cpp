@@ -13,12 +13,20 @@ constexpr float WINDOW_BONUS_POINTS = 100.0f;
 
 }  // namespace
 
-// Windows have no height and are marked by any ray point, even one that
-// then stops the ray. The bonus needs a newly set flag, so it comes once.
-void MarkWindows(Round& round, const Vector3& point) {
+WindowFlags WindowsAt(const Vector3& point) {
+    WindowFlags inside = {false, false};
+    for (size_t window = 0; window < inside.size(); ++window) {
+        inside[window] = InSquare(point, WINDOWS[window], WINDOW_HALF_SIZE);
+    }
+    return inside;
+}
+
+// The bonus needs a newly set flag, so it comes once: in the frame whose ray
+// sets the second flag, whichever of its points did.
+void MarkWindows(Round& round, const WindowFlags& passed) {
     bool newlyMarked = false;
-    for (size_t window = 0; window < 2; ++window) {
-        if (InSquare(point, WINDOWS[window], WINDOW_HALF_SIZE) && !round.WindowPassed[window]) {
+    for (size_t window = 0; window < passed.size(); ++window) {
+        if (passed[window] && !round.WindowPassed[window]) {
             round.WindowPassed[window] = true;
             newlyMarked = true;
         }

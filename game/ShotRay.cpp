@@ -1,10 +1,14 @@
 // The instant shot ray: points one unit apart from the eye along the look
-// direction, each classified against the windows, the bot, the level and
-// the obstacles.
+// direction, each classified against the bot, the level and the obstacles,
+// and noting the windows it passes.
 #include "game/ShotRay.h"
 
+#include <algorithm>
+
 #include "engine/Math.h"
+#include "game/Bot.h"
 #include "game/Collision.h"
+#include "game/Level.h"
 
 namespace {
 
@@ -21,40 +25,44 @@ bool OutsideLevel(const Level& level, const Vector3& point) {
 }
 
 bool InAnyObstacle(const Level& level, const Vector3& point, float halfSize) {
-    for (int16_t index = 0;
-         index < level.ObstacleCount && static_cast<size_t>(index) < level.Obstacles.size(); ++index) {
-        if (InSquare(point, level.Obstacles[static_cast<size_t>(index)], halfSize)) {
-            return true;
-        }
+    return std::any_of(level.Obstacles.begin(), level.Obstacles.end(),
+                       [&](const Vector3& obstacle) { return InSquare(point, obstacle, halfSize); });
+}
+
+// Windows have no height and are noted at every point, even one that then
+// stops the ray.
+void NoteWindows(WindowFlags& passed, const Vector3& point) {
+    const WindowFlags inside = WindowsAt(point);
+    for (size_t window = 0; window < passed.size(); ++window) {
+        passed[window] = passed[window] || inside[window];
     }
-    return false;
 }
 
 }  // namespace
 
-ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point,
-                         float halfSize) {
-    MarkWindows(round, point);
+ShotResult TraceShotStep(const Surroundings& around, const Vector3& point, float halfSize) {
     // The bot comes before the level, so a point below the floor inside the
     // bot's square still hits.
-    if (point.y < LEVEL_HEIGHT && InSquare(point, bot.Position, halfSize)) {
+    if (point.y < LEVEL_HEIGHT && InSquare(point, around.bot.Position, halfSize)) {
         return ShotResult::HitBot;
     }
-    if (OutsideLevel(level, point) || InAnyObstacle(level, point, halfSize)) {
+    if (OutsideLevel(around.level, point) || InAnyObstacle(around.level, point, halfSize)) {
         return ShotResult::Stopped;
     }
     return ShotResult::GoesOn;
 }
 
-ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye,
-                     const Vector3& lookDir) {
+ShotOutcome TraceShot(const Surroundings& around, const Vector3& eye, const Vector3& lookDir) {
+    ShotOutcome outcome;
     Vector3 point = eye;
     for (int step = 0; step < MAX_RAY_STEPS; ++step) {
-        const ShotResult result = TraceShotStep(round, bot, level, point, SHOT_HALF_SIZE);
+        NoteWindows(outcome.windowsPassed, point);
+        const ShotResult result = TraceShotStep(around, point, SHOT_HALF_SIZE);
         if (result != ShotResult::GoesOn) {
-            return result;
+            outcome.hitBot = result == ShotResult::HitBot;
+            return outcome;
         }
         VectorAdd(point, point, lookDir);
     }
-    return ShotResult::Stopped;
+    return outcome;
 }

@@ -1,13 +1,12 @@
 #pragma once
 // The instant shot ray: points one unit apart from the eye along the look
-// direction, each classified against the windows, the bot, the level and
-// the obstacles.
+// direction, each classified against the bot, the level and the obstacles,
+// and noting the windows it passes.
 #include <cstdint>
 
 #include "engine/Types.h"
-#include "game/Bot.h"
-#include "game/Level.h"
 #include "game/Round.h"
+#include "game/Surroundings.h"
 
 enum class ShotResult : int16_t {
     GoesOn = 0,
@@ -15,11 +14,17 @@ enum class ShotResult : int16_t {
     HitBot = 2,
 };
 
-// One point of the ray: marks the round's windows, then tells whether the
-// ray goes on.
-ShotResult TraceShotStep(Round& round, const Bot& bot, const Level& level, const Vector3& point,
-                         float halfSize);
-// Traces the ray from the eye along the look direction; the first result
-// other than GoesOn.
-ShotResult TraceShot(Round& round, const Bot& bot, const Level& level, const Vector3& eye,
-                     const Vector3& lookDir);
+// What one ray met. It changes nothing itself: the frame applies it to the
+// round and the bot (ShotEffects.h).
+struct ShotOutcome {
+    // The ray ended on the bot.
+    bool hitBot = false;
+    // The windows any point of the ray lay in, the last point included.
+    WindowFlags windowsPassed = {false, false};
+};
+
+// One point of the ray: whether the ray goes on.
+ShotResult TraceShotStep(const Surroundings& around, const Vector3& point, float halfSize);
+// Traces the ray from the eye along the look direction up to the first
+// result other than GoesOn.
+ShotOutcome TraceShot(const Surroundings& around, const Vector3& eye, const Vector3& lookDir);

@@ -3,6 +3,7 @@
 #include "game/Weapon.h"
 
 #include "engine/Math.h"
+#include "game/MuzzleFlash.h"
 #include "game/Player.h"
 #include "game/Round.h"
 #include "game/WeaponFiring.h"
@@ -14,6 +15,9 @@ constexpr float RAISE_SECONDS = 0.4f;
 constexpr float WEAPON_TRAVEL = 1.2f;
 // The ejection timer wraps once it passes 1/15 second.
 constexpr float EJECTION_PERIOD = 0.06666667f;
+// Where the held weapon sits relative to the eye before the view turns it:
+// right, down, forward.
+constexpr Vector3 WEAPON_OFFSET = {1.1f, -0.9f, 1.3f};
 
 void AdvanceTimers(Weapon& weapon, const Round& round) {
     weapon.Timer += round.FrameTime;
@@ -26,8 +30,8 @@ void AdvanceTimers(Weapon& weapon, const Round& round) {
 // The mesh shows its rest orientation turned by the current view: the last
 // view turn is undone (yaw, then pitch, the reverse of how the rotation
 // composes them) before the new one is applied.
-void PlaceHeldWeapon(Weapon& weapon, const Player& player, const Vector3& weaponOffset) {
-    Vector3 offset = RotateVector(weaponOffset, player.View);
+void PlaceHeldWeapon(Weapon& weapon, const Player& player) {
+    Vector3 offset = RotateVector(WEAPON_OFFSET, player.View);
     offset.y -= weapon.Drop;
     VectorAdd(weapon.HeldPos, player.Eye, offset);
     weapon.HeldMesh.MoveTo(weapon.HeldPos);
@@ -39,14 +43,17 @@ void PlaceHeldWeapon(Weapon& weapon, const Player& player, const Vector3& weapon
 
 }  // namespace
 
-void UpdateWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Level& level, Zi3v& engine,
-                  const Vector3& WeaponOffset, const Vector3& LookDir, int32_t FrameNumber) {
+// In the frame the pickup is taken the weapon is not yet placed, and in the
+// frame lowering ends it is no longer.
+WeaponOutcome UpdateWeapon(Weapon& weapon, Player& player, const Round& round, const Surroundings& around,
+                           Zi3v& engine) {
     if (weapon.State == WeaponState::None) {
-        TakePickup(weapon, player, level, engine.Platform().Random());
-        return;
+        TakePickup(weapon, player, around.level, engine.Platform().Random());
+        return {};
     }
     AdvanceTimers(weapon, round);
     weapon.Drop = 0.0f;
+    WeaponOutcome outcome;
     switch (weapon.State) {
         case WeaponState::Raising:
             if (weapon.Timer < RAISE_SECONDS) {
@@ -58,18 +65,30 @@ void UpdateWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const 
         case WeaponState::Lowering:
             if (weapon.Timer >= RAISE_SECONDS) {
                 weapon.State = WeaponState::None;
-                return;
+                return {};
             }
             Required(engine.ShootSound).Stop();
             weapon.Drop = weapon.Timer / RAISE_SECONDS * WEAPON_TRAVEL;
             break;
-        case WeaponState::Firing:
-            FireWeapon(weapon, player, bot, round, level, engine, LookDir, FrameNumber);
-            break;
+        case WeaponState::Firing: outcome = FireWeapon(weapon, player, round, around, engine); break;
         case WeaponState::None:
         case WeaponState::Ready: break;
     }
-    PlaceHeldWeapon(weapon, player, WeaponOffset);
+    outcome.stillHeld = true;
+    return outcome;
+}
+
+// The shot lands before the weapon settles, so a flash that cannot be
+// switched off costs the frame its placement but never the shot's effect.
+void SettleWeapon(Weapon& weapon, Player& player, Zi3v& engine, const WeaponOutcome& outcome) {
+    // The last shot has gone: no flash may stay lit and the view settles
+    // while the weapon is lowered.
+    if (outcome.ranEmpty) {
+        CalmWeapon(weapon, player, engine);
+    }
+    if (outcome.stillHeld) {
+        PlaceHeldWeapon(weapon, player);
+    }
 }
 
 void CarryHeldWeapon(Weapon& weapon, const Vector3& step) {

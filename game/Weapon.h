@@ -1,20 +1,19 @@
 #pragma once
 // The weapon: the pickup lying in the level, the held weapon with raising,
 // firing and lowering, the muzzle flash and the ejected bullets. The files
-// of the subsystem: WeaponPickup, WeaponFiring, ShotRay, EjectedBullets,
-// MuzzleFlash.
+// of the subsystem: WeaponPickup, WeaponFiring, ShotRay, ShotEffects,
+// EjectedBullets, MuzzleFlash.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/Types.h"
 #include "engine/Zi3v.h"
+#include "game/ShotRay.h"
+#include "game/Surroundings.h"
 #include "scene/Zi3vObject.h"
 
-struct Bot;
-struct Level;
 struct Player;
-struct Round;
 
 inline constexpr int MAX_EJECTED_BULLETS = 15;
 
@@ -43,7 +42,8 @@ struct Weapon {
     // The light slot of the muzzle flash.
     int16_t FlashLight = 0;
 
-    // The pickup lying in the level; shown and takeable from timer 20 on.
+    // The pickup lying in the level; its timer decides when it is back
+    // (WeaponPickup.h).
     Vector3 PickupPos;
     EulerAngles PickupAngles;
     float PickupTimer = 0.0f;
@@ -62,11 +62,28 @@ struct Weapon {
     float BulletSpawnTimer = 0.0f;
 };
 
+// What one frame of the weapon did, for the frame to apply where it lands
+// (ApplyShot, then SettleWeapon).
+struct WeaponOutcome {
+    // A bullet went: the round pays for the shot.
+    bool drainsScore = false;
+    // The shot ray, traced only at a bot that can be hit.
+    ShotOutcome shot;
+    // The last bullet went: the flash goes off and the view settles.
+    bool ranEmpty = false;
+    // The weapon was in hand and still is: it is placed in front of the eye.
+    bool stillHeld = false;
+};
+
 // One frame of the held weapon, or of the pickup while none is held. Firing
-// jolts the player's eye, drains the round's score and may hit the bot
-// (see Frag.h); the shot ray marks the round's windows.
-void UpdateWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Level& level, Zi3v& engine,
-                  const Vector3& WeaponOffset, const Vector3& LookDir, int32_t FrameNumber);
+// jolts the player's eye on the frames the muzzle flash is lit; what the
+// shot did to the round and the bot comes back in the outcome.
+WeaponOutcome UpdateWeapon(Weapon& weapon, Player& player, const Round& round, const Surroundings& around,
+                           Zi3v& engine);
+// The end of the weapon's frame, after its shot has been applied: a weapon
+// that ran empty is calmed, and one still in hand is placed in front of the
+// eye, turned by the view.
+void SettleWeapon(Weapon& weapon, Player& player, Zi3v& engine, const WeaponOutcome& outcome);
 // The held weapon keeps its place in front of the moved camera: moved by
 // the player's step while one is held.
 void CarryHeldWeapon(Weapon& weapon, const Vector3& step);

@@ -1,12 +1,13 @@
 // One frame of firing: the muzzle flash and view jolt, the drain of
-// bullets and score, the ejected bullet, and the shot at the bot; and the
-// fire button that starts and stops it.
+// bullets, the ejected bullet, and the shot at the bot; and the fire button
+// that starts and stops it.
 #include "game/WeaponFiring.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "game/Bot.h"
 #include "game/EjectedBullets.h"
-#include "game/Frag.h"
 #include "game/MuzzleFlash.h"
 #include "game/ShotRay.h"
 
@@ -15,7 +16,6 @@ namespace {
 // Eye height on the frames the flash is lit: the view jolts up a little.
 constexpr float EYE_HEIGHT_JOLTED = 2.85f;
 constexpr float BULLETS_PER_SECOND = 10.0f;
-constexpr float SCORE_DRAIN_PER_SECOND = 10.0f;
 
 // The flash is lit and the eye jolted up on even frames only, so both
 // flicker at half the frame rate.
@@ -30,24 +30,20 @@ void FlashMuzzle(const Weapon& weapon, Player& player, Zi3v& engine, int32_t fra
 
 bool HasWholeBullet(const Weapon& weapon) { return std::floor(weapon.BulletsLeft) > 0.0f; }
 
-void DrainScore(Round& round) {
-    round.Score -= SCORE_DRAIN_PER_SECOND * round.FrameTime;
-    if (round.Score < 0.0f) {
-        round.Score = 0.0f;
-    }
-}
-
 }  // namespace
 
-void FireWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Level& level, Zi3v& engine,
-                const Vector3& lookDir, int32_t frameNumber) {
-    FlashMuzzle(weapon, player, engine, frameNumber);
+// A flash that fails gives up the whole shot: nothing is drained, ejected
+// or traced in that frame.
+WeaponOutcome FireWeapon(Weapon& weapon, Player& player, const Round& round, const Surroundings& around,
+                         Zi3v& engine) {
+    WeaponOutcome outcome;
+    FlashMuzzle(weapon, player, engine, round.FrameNumber);
     if (!HasWholeBullet(weapon)) {
-        return;
+        return outcome;
     }
     weapon.BulletsLeft -= BULLETS_PER_SECOND * round.FrameTime;
-    const bool emptied = !HasWholeBullet(weapon);
-    if (emptied) {
+    outcome.ranEmpty = !HasWholeBullet(weapon);
+    if (outcome.ranEmpty) {
         weapon.State = WeaponState::Lowering;
         weapon.Timer = 0.0f;
         weapon.BulletsLeft = 0.0f;
@@ -55,17 +51,13 @@ void FireWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Le
         if (weapon.BulletCount < MAX_EJECTED_BULLETS && weapon.BulletSpawnTimer == 0.0f) {
             EjectBullet(weapon, player.View, engine.Platform());
         }
-        DrainScore(round);
+        outcome.drainsScore = true;
     }
-    // Hit time adds up over bursts and misses until the bot comes back.
-    if (BotCanBeHit(bot) && TraceShot(round, bot, level, player.Eye, lookDir) == ShotResult::HitBot) {
-        HitBot(bot, round);
+    // The last shot is traced too; it only costs nothing.
+    if (BotCanBeHit(around.bot)) {
+        outcome.shot = TraceShot(around, player.Eye, player.LookDir);
     }
-    // The last shot has gone: no flash may stay lit and the view settles
-    // while the weapon is lowered.
-    if (emptied) {
-        CalmWeapon(weapon, player, engine);
-    }
+    return outcome;
 }
 
 // The shot itself is traced by the next UpdateWeapon, one frame after the

@@ -4,10 +4,10 @@
 
 #include "engine/Math.h"
 #include "game/Collision.h"
+#include "game/FreeSpot.h"
 
 namespace {
 
-constexpr float PICKUP_DELAY = 20.0f;
 constexpr float PICKUP_REACH = 1.0f;
 constexpr float BULLETS_PER_PICKUP = 100.0f;
 constexpr float SPIN_SECONDS_PER_TURN = 3.0f;
@@ -15,7 +15,7 @@ constexpr float SPIN_SECONDS_PER_TURN = 3.0f;
 }  // namespace
 
 void TakePickup(Weapon& weapon, const Player& player, const Level& level, platform::RandomSource& random) {
-    if (!(weapon.PickupTimer > PICKUP_DELAY && InSquare(player.Position, weapon.PickupPos, PICKUP_REACH))) {
+    if (!(PickupTakeable(weapon.PickupTimer) && InSquare(player.Position, weapon.PickupPos, PICKUP_REACH))) {
         return;
     }
     weapon.BulletsLeft = BULLETS_PER_PICKUP;

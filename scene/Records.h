@@ -1,10 +1,20 @@
 #pragma once
 // In-memory records of the object file formats.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Drawing.h"
 #include "engine/Types.h"
+
+// The length of a list as the files and the mesh classes count it: a 16-bit
+// integer. Lists are filled from such counts, so none grows past what one
+// can say; a longer one would report the largest count that fits.
+template <typename List>
+int16_t Count16(const List& list) {
+    return static_cast<int16_t>(std::min<size_t>(list.size(), INT16_MAX));
+}
 
 // Six vertices a face, numbered with 16-bit integers: 5461 x 6 = 32766 is
 // the largest count that fits.

@@ -18,7 +18,6 @@ bool Zi3vAnimatedObject::CreateFromObjects(int16_t ObjCount,
         }
     }
     keyFrames.assign(Obj.begin(), Obj.begin() + ObjCount);
-    this->ObjCount = ObjCount;
     return blendMesh.CreateFromFile(keyFrames.front()->VertexFile, false);
 }
 
@@ -28,11 +27,11 @@ Zi3vObject* Zi3vAnimatedObject::CalcAnimObject(int16_t KeyFrameIndex, int16_t Ne
                                                float StatePercent) {
     const std::shared_ptr<Zi3vObject> from = GetKeyFrameObj(KeyFrameIndex);
     const std::shared_ptr<Zi3vObject> to = GetKeyFrameObj(NewFrameIndex);
-    if (!from || !to || from->VertexCount != to->VertexCount) {
+    if (!from || !to || from->VertexCount() != to->VertexCount()) {
         return nullptr;
     }
     const float t = StatePercent / 100.0f;
-    for (int32_t i = 0; i < from->VertexCount; ++i) {
+    for (int32_t i = 0; i < from->VertexCount(); ++i) {
         const Vector3 a = VertexPosition(from->GetVertex(i));
         Vector3 d;
         VectorSubtract(d, VertexPosition(to->GetVertex(i)), a);

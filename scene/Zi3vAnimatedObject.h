@@ -22,7 +22,8 @@ public:
     void Move(const Vector3& MoveDelta);
     void Rotate(const EulerAngles& RotAngle);
 
-    int16_t ObjCount = 0;
+    // The number of key frames.
+    int16_t ObjCount() const { return Count16(keyFrames); }
 
 private:
     std::vector<std::shared_ptr<Zi3vObject>> keyFrames;

@@ -12,17 +12,15 @@ Zi3vEffectObject::Zi3vEffectObject(Zi3v& engine) : engine(engine) {}
 // A size below one makes a pool without slots. A count in use beyond the
 // new size is cut down to it, so drawing never runs past the pool.
 void Zi3vEffectObject::Initsialize(int32_t MaxVertex) {
-    EffectVmax = std::max(MaxVertex, 0);
-    pool.assign(static_cast<size_t>(EffectVmax), Vertex{});
-    EffectVcnt = std::min(EffectVcnt, EffectVmax);
+    pool.assign(static_cast<size_t>(std::max(MaxVertex, 0)), Vertex{});
+    EffectVcnt = std::min(EffectVcnt, EffectVmax());
 }
 
 int32_t Zi3vEffectObject::FreeSlots() const {
-    const int32_t size = std::min(EffectVmax, static_cast<int32_t>(pool.size()));
-    if (EffectVcnt < 0 || EffectVcnt > size) {
+    if (EffectVcnt < 0 || EffectVcnt > EffectVmax()) {
         return 0;
     }
-    return size - EffectVcnt;
+    return EffectVmax() - EffectVcnt;
 }
 
 // The faces are taken in file order and never sorted: a decal is drawn with
@@ -34,7 +32,6 @@ void Zi3vEffectObject::EffectFileLoad(const std::string& FileName) {
     for (const Face& face : contents.faces) {
         templateVertices.insert(templateVertices.end(), face.corners.begin(), face.corners.end());
     }
-    FileVcnt = static_cast<int16_t>(templateVertices.size());
     EffectFileCentral(true, true, true);
 }
 
@@ -116,7 +113,7 @@ void Zi3vEffectObject::EffectVertexAdd(const Vertex& EffectVertex) {
 // Stores into any slot of the pool but counts like an append, so the count
 // in use can only grow while a slot is free.
 void Zi3vEffectObject::EffectVertexSet(int32_t Index, const Vertex& EffectVertex) {
-    if (Index < 0 || Index >= static_cast<int32_t>(pool.size()) || Index >= EffectVmax || FreeSlots() < 1) {
+    if (Index < 0 || Index >= EffectVmax() || FreeSlots() < 1) {
         return;
     }
     pool[static_cast<size_t>(Index)] = EffectVertex;
@@ -124,7 +121,7 @@ void Zi3vEffectObject::EffectVertexSet(int32_t Index, const Vertex& EffectVertex
 }
 
 void Zi3vEffectObject::EffectVertexDelete(int32_t Index) {
-    if (Index < 0 || Index >= EffectVcnt || EffectVcnt > static_cast<int32_t>(pool.size())) {
+    if (Index < 0 || Index >= EffectVcnt || EffectVcnt > EffectVmax()) {
         return;
     }
     std::copy(pool.begin() + Index + 1, pool.begin() + EffectVcnt, pool.begin() + Index);

@@ -10,6 +10,7 @@
 #include "engine/Drawing.h"
 #include "engine/Types.h"
 #include "engine/platform/Platform.h"
+#include "scene/Records.h"
 
 class Zi3v;
 
@@ -35,9 +36,11 @@ public:
     void EffectVertexSet(int32_t Index, const Vertex& EffectVertex);
     void EffectVertexDelete(int32_t Index);
 
+    // The pool's size, and the vertices of one decal of the template mesh.
+    int32_t EffectVmax() const { return static_cast<int32_t>(pool.size()); }
+    int16_t FileVcnt() const { return Count16(templateVertices); }
+
     int32_t EffectVcnt = 0;
-    int32_t EffectVmax = 0;
-    int16_t FileVcnt = 0;
     std::shared_ptr<platform::Surface> EffectTex;
 
 private:

@@ -64,15 +64,13 @@ void Zi3vObject::LoadFaces(const std::string& FileName) {
     MaterialFile = engine.ProgramPath("\\Materials\\" + contents.materialFileName);
 
     const std::vector<int16_t> order = SortedFaceOrder(contents.faces);
-    VertexCount = 6 * static_cast<int32_t>(order.size());
     vertices.clear();
-    vertices.reserve(static_cast<size_t>(VertexCount));
+    vertices.reserve(6 * order.size());
     for (const int16_t position : order) {
         const Face& face = contents.faces[position];
         vertices.insert(vertices.end(), face.corners.begin(), face.corners.end());
     }
     toc = BuildToc(contents.faces, order);
-    VertexTOCCount = static_cast<int16_t>(toc.size());
 }
 
 // Lights go to the renderer as soon as each is read, so that its
@@ -90,7 +88,6 @@ void Zi3vObject::LoadLights(bool LightEnable) {
         }
     }
     lights = std::move(read);
-    LightCount = count;
 }
 
 void Zi3vObject::LoadTextures() {
@@ -104,7 +101,6 @@ void Zi3vObject::LoadTextures() {
         made.push_back(Required(engine.Screen).LoadBitmap(bitmapPath, platform::BitmapUse::Texture));
     }
     textures = std::move(made);
-    TextureCount = count;
 }
 
 void Zi3vObject::LoadMaterials() {
@@ -116,7 +112,6 @@ void Zi3vObject::LoadMaterials() {
         read.push_back(ReadMaterial(reader));
     }
     materials = std::move(read);
-    MaterialCount = count;
 }
 
 bool Zi3vObject::TocFitsLists() const {

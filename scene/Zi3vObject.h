@@ -53,14 +53,18 @@ public:
     int16_t GetTOCMat(int32_t Index) const;
     int32_t GetTOCCull(int32_t Index) const;
     // The table of contents as the renderer reads it: VertexTOCCount runs.
-    int16_t RunCount() const override { return VertexTOCCount; }
+    int16_t RunCount() const override { return VertexTOCCount(); }
     DrawRun Run(int32_t Index) const override;
 
-    int32_t VertexCount = 0;
-    int16_t VertexTOCCount = 0;
-    int16_t LightCount = 0;
-    int16_t TextureCount = 0;
-    int16_t MaterialCount = 0;
+    // The lengths of the mesh's lists: six vertices a face, the runs of the
+    // table of contents, and what the light, texture-list and material
+    // files hold.
+    int32_t VertexCount() const { return static_cast<int32_t>(vertices.size()); }
+    int16_t VertexTOCCount() const { return Count16(toc); }
+    int16_t LightCount() const { return Count16(lights); }
+    int16_t TextureCount() const { return Count16(textures); }
+    int16_t MaterialCount() const { return Count16(materials); }
+
     std::string VertexFile;
     std::string LightFile;
     std::string TextureFile;

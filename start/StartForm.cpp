@@ -1,18 +1,19 @@
 #include "start/StartForm.h"
 
 #include <algorithm>
+#include <string>
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_BMP_Image.H>
 #include <FL/fl_draw.H>
 
+#include "game/HighscoreName.h"
 #include "game/Menu.h"
 
 namespace {
 
 constexpr int TWIPS_PER_PIXEL = 15;
-constexpr int NAME_LIMIT = 14;
 // The pointing hand over "ENTER" and "LEAVE": 32 x 32 pixels, its hot spot
 // on the tip of the index finger.
 constexpr int POINTER_SIZE = 32;
@@ -32,6 +33,10 @@ int PointsToPixels(double points) { return static_cast<int>(points * 96.0 / 72.0
 const Fl_Color BACKGROUND = fl_rgb_color(128, 128, 255);
 // The system's highlight-text colour.
 const Fl_Color HIGHLIGHT_TEXT = FL_WHITE;
+
+// The name box takes no more than a highscore record holds.
+const std::string NAME_PROMPT =
+    "Your name (for the highscore), maximum " + std::to_string(HIGHSCORE_NAME_LIMIT) + " characters:";
 
 const char* const WARNING_TEXT =
     "Tarvex uses brutal scenes, like an ego-shooter. You play against a bot, and the goal is to get as many "
@@ -168,14 +173,14 @@ void StartForm::AddLabels() {
     AddLabel(2640, 2520, 3075, 555, RIGHTS_HOLDER_LINE, {SANS_BOLD, 9.75, fl_rgb_color(255, 255, 0), true});
     AddLabel(3420, 3240, 2055, 435, "WARNING", {MONO_BOLD, 24, HIGHLIGHT_TEXT, false});
     AddLabel(360, 3840, 8055, 495, WARNING_TEXT, {SANS_BOLD, 9.75, HIGHLIGHT_TEXT, true});
-    AddLabel(240, 4440, 6135, 315, "Your name (for the highscore), maximum 14 characters:", small);
+    AddLabel(240, 4440, 6135, 315, NAME_PROMPT.c_str(), small);
     AddLabel(1200, 5460, 1155, 315, "Resolution:", small);
     deviceInfo = AddLabel(1080, 5880, 3615, 315, "", small);
 }
 
 void StartForm::AddInputs() {
     nameBox = new Fl_Input(Pixels(3840), Pixels(4920), Pixels(2355), Pixels(315));
-    nameBox->maximum_size(NAME_LIMIT);
+    nameBox->maximum_size(HIGHSCORE_NAME_LIMIT);
     nameBox->textsize(PointsToPixels(9.75));
     resolutionList = new Fl_Choice(Pixels(2640), Pixels(5460), Pixels(2355), Pixels(315));
     resolutionList->textsize(PointsToPixels(9.75));

@@ -247,7 +247,7 @@ TEST_F(BotTest, DiesOverOneSecondAndLeavesBloodWhereItFell) {
     EXPECT_EQ(game.bot.State, BotState::Dead);
     EXPECT_EQ(game.bot.Timer, 0.0f);
     EXPECT_EQ(game.bot.Frame, KeyFrame(3));
-    ASSERT_EQ(game.bot.Blood.EffectVcnt, game.bot.Blood.FileVcnt);
+    ASSERT_EQ(game.bot.Blood.EffectVcnt, game.bot.Blood.FileVcnt());
     // The decal is centred on the bot, just above the floor.
     float sumX = 0;
     float sumZ = 0;
@@ -262,12 +262,12 @@ TEST_F(BotTest, DiesOverOneSecondAndLeavesBloodWhereItFell) {
 }
 
 TEST_F(BotTest, FullBloodPoolTakesNoMorePools) {
-    game.bot.Blood.EffectVcnt = game.bot.Blood.EffectVmax;
+    game.bot.Blood.EffectVcnt = game.bot.Blood.EffectVmax();
     game.bot.State = BotState::Dying;
     game.bot.Timer = 1;
     Update();
     EXPECT_EQ(game.bot.State, BotState::Dead);
-    EXPECT_EQ(game.bot.Blood.EffectVcnt, game.bot.Blood.EffectVmax);
+    EXPECT_EQ(game.bot.Blood.EffectVcnt, game.bot.Blood.EffectVmax());
 }
 
 TEST_F(BotTest, ComesBackAfterTwoSecondsAtAFreeSpot) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/Collision.h"
+#include "game/FreeSpot.h"
+#include "game/RandomRange.h"
 #include "support/GameTestEnvironment.h"
 
 namespace {
@@ -25,7 +27,6 @@ TEST_F(FreeSpotTest, RandomBetweenScalesTheGeneratorsNumber) {
 TEST_F(FreeSpotTest, DrawsAgainUntilClearOfPlayerAndObstacles) {
     game.player.Position = {29, 0, 35};
     game.level.Obstacles = {{10, 0, 20}};
-    game.level.ObstacleCount = 1;
     // The bot does not count: it may stand on the spot found.
     game.bot.Position = {49, 0, 55};
     env.World().randomValues = {0.5f, 0.5f, 0.12f, 0.2f, 0.9f, 0.9f, 0.3f};
@@ -42,7 +43,6 @@ TEST_F(FreeSpotTest, SpotsKeepTwoUnitsFromPlayerObstaclesAndEveryEdgeOfTheBounds
     game.level.Bounds = {20, 40, 25, 45};
     game.player.Position = {35, 0, 40};
     game.level.Obstacles = {{25, 0, 30}, {35, 0, 30}};
-    game.level.ObstacleCount = 2;
     float lowestX = 100;
     float highestX = -100;
     float lowestZ = 100;

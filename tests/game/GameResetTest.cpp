@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayLevel.h"
+#include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "support/VectorExpectations.h"
 
@@ -48,7 +49,7 @@ TEST_F(GameResetTest, PlacesEverythingFromTheDataFiles) {
     EXPECT_FLOAT_EQ(game.bot.Angles.y, 0.7f);
     EXPECT_EQ(game.level.Bounds.maxX, 58.0f);
     EXPECT_EQ(game.level.Bounds.minZ, 6.0f);
-    ASSERT_EQ(game.level.ObstacleCount, 2);
+    ASSERT_EQ(game.level.Obstacles.size(), 2u);
     ExpectPosition(game.level.Obstacles[1], {3, 0, 4}, 1e-5f);
 
     EXPECT_EQ(game.round.Score, 0.0f);
@@ -83,14 +84,12 @@ TEST_F(GameResetTest, ObstacleCountZeroMeansNoObstacles) {
     ResetGame(game);
     env.directory.Write("Data/Collission.dat", "0\n");
     ResetGame(game);
-    EXPECT_EQ(game.level.ObstacleCount, 0);
     EXPECT_TRUE(game.level.Obstacles.empty());
 }
 
-TEST_F(GameResetTest, ShortObstacleFileKeepsTheListAndCountInStep) {
+TEST_F(GameResetTest, ShortObstacleFileStillTakesTheLengthItsCountSays) {
     env.directory.Write("Data/Collission.dat", "3\n7,0,8\n");
     EXPECT_THROW(ResetGame(game), std::exception);
-    ASSERT_EQ(game.level.ObstacleCount, 3);
     ASSERT_EQ(game.level.Obstacles.size(), 3u);
     ExpectPosition(game.level.Obstacles[0], {7, 0, 8}, 1e-5f);
 }

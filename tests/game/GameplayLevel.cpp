@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/GameReset.h"
 #include "game/LevelLoading.h"
 
 namespace gameplaytest {

@@ -50,14 +50,14 @@ TEST(KeyDownUsersTest, MovementWalksAndEndsOnALowBit) {
     game.round.FrameTime = 0.1f;
     game.player.Position = {20, 0, 20};
     game.player.Eye = {20, 2.8f, 20};
-    const Vector3 lookDir = {0, 0, 1};
+    game.player.LookDir = {0, 0, 1};
 
     env.World().keyboardReads = {LowBit(platform::KEY_UP)};
-    EXPECT_FALSE(MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, lookDir));
+    EXPECT_FALSE(MovePlayer(game.player, game.round, {game.level, game.bot}, env.engine).escaped);
     EXPECT_GT(game.player.Position.z, 20.0f);
 
     env.World().keyboardReads = {LowBit(platform::KEY_ESCAPE), {}};
-    EXPECT_TRUE(MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, lookDir));
+    EXPECT_TRUE(MovePlayer(game.player, game.round, {game.level, game.bot}, env.engine).escaped);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameplayLevel.h"
+#include "game/GameReset.h"
 #include "game/LevelLoading.h"
 
 namespace {
@@ -43,11 +44,11 @@ TEST_F(LevelLoadingTest, FirstGameRegistersLandscapeLightsThenTheFlash) {
     EXPECT_TRUE(env.World().lights[0].enabled);
     EXPECT_TRUE(env.World().lights[2].enabled);
     EXPECT_EQ(env.World().lights[2].light.range, gameplaytest::WeaponLight().range);
-    EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
-    EXPECT_EQ(game.bot.Blood.FileVcnt, 6);
-    EXPECT_EQ(game.bot.Animation.ObjCount, 4);
+    EXPECT_EQ(game.bot.Blood.EffectVmax(), 5400);
+    EXPECT_EQ(game.bot.Blood.FileVcnt(), 6);
+    EXPECT_EQ(game.bot.Animation.ObjCount(), 4);
     for (const Zi3vObject& bullet : game.weapon.BulletMeshes) {
-        EXPECT_EQ(bullet.VertexCount, 6);
+        EXPECT_EQ(bullet.VertexCount(), 6);
     }
 }
 
@@ -77,7 +78,7 @@ TEST_F(LevelLoadingTest, SecondGameReusesLightsAndPoolButTakesANewFlashSlot) {
     EXPECT_EQ(env.World().CountCalls("Renderer.SetLight"), 1);
     EXPECT_EQ(game.weapon.FlashLight, 3);
     EXPECT_EQ(env.engine.NextLightIndex, 4);
-    EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
+    EXPECT_EQ(game.bot.Blood.EffectVmax(), 5400);
     EXPECT_EQ(game.bot.Blood.EffectVcnt, 0);
     EXPECT_NE(game.bot.Animation.GetKeyFrameObj(0), firstStand);
 }
@@ -117,14 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A missing mesh is reported after every load was tried.
         DamageCase{"MissingMesh", "Objects/Bullet.obj", true, OBJECTS_MESSAGE,
                    [](const Game& game) {
-                       EXPECT_EQ(game.bot.Animation.ObjCount, 4);
-                       EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);
+                       EXPECT_EQ(game.bot.Animation.ObjCount(), 4);
+                       EXPECT_EQ(game.bot.Blood.EffectVmax(), 5400);
                    }},
         DamageCase{"MissingKeyFrame", "Objects/Bot StepLeft.lig", false, OBJECTS_MESSAGE, nullptr},
         // The weapon's light becomes the flash: without it loading stops
         // there, before the bullets.
         DamageCase{"WeaponWithoutALight", nullptr, true, COORDINATES_MESSAGE,
-                   [](const Game& game) { EXPECT_EQ(game.weapon.BulletMeshes[0].VertexCount, 0); }},
+                   [](const Game& game) { EXPECT_EQ(game.weapon.BulletMeshes[0].VertexCount(), 0); }},
         DamageCase{"MissingBloodDecalInTheFirstGame", "Objects/Blood.obj", true, COORDINATES_MESSAGE,
                    nullptr}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/PlayerMovement.h"
+#include "game/MouseLook.h"
 #include "support/GameTestEnvironment.h"
 
 namespace {

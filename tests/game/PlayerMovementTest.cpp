@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "game/Collision.h"
 #include "game/PlayerMovement.h"
+#include "game/Weapon.h"
 #include "support/GameTestEnvironment.h"
 #include "support/VectorExpectations.h"
 
@@ -65,13 +67,16 @@ protected:
     }
 
     // One walk with the parts of the game it reads and writes.
-    bool Move(const Vector3& lookDir = LOOK_ALONG_Z) {
-        return MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, lookDir);
+    WalkOutcome Move(const Vector3& lookDir = LOOK_ALONG_Z) {
+        game.player.LookDir = lookDir;
+        return MovePlayer(game.player, game.round, {game.level, game.bot}, env.engine);
     }
 
-    void Walk(const platform::KeyboardState& keys, const Vector3& lookDir = LOOK_ALONG_Z) {
+    WalkOutcome Walk(const platform::KeyboardState& keys, const Vector3& lookDir = LOOK_ALONG_Z) {
         env.World().heldKeys = keys;
-        EXPECT_FALSE(Move(lookDir));
+        const WalkOutcome walk = Move(lookDir);
+        EXPECT_FALSE(walk.escaped);
+        return walk;
     }
 
     testplatform::SoundState& WalkSound() { return env.World().sounds["Walk.wav"]; }
@@ -124,7 +129,6 @@ TEST_F(WalkingTest, WallBlockingOneAxisSlidesAtFullSpeed) {
 TEST_F(WalkingTest, SlideAlongAnObstacleRow) {
     // A wall of obstacle points along x just ahead of the player.
     game.level.Obstacles = {{18, 0, 23.5f}, {20, 0, 23.5f}, {22, 0, 23.5f}};
-    game.level.ObstacleCount = 3;
     PlaceAt(20, 21.4f);
     Walk(Keys({KEY_RIGHT, KEY_UP}));
     ExpectPosition(game.player.Position, {20.6f, 0, 21.4f});
@@ -173,17 +177,74 @@ INSTANTIATE_TEST_SUITE_P(States, BotInTheWayTest,
                              return std::string(info.param.name);
                          });
 
-TEST_F(WalkingTest, HeldWeaponMovesWithThePlayer) {
+struct StepReportCase {
+    const char* name;
+    Vector3 start;
+    platform::KeyboardState keys;
+    // Empty when no step is reported.
+    std::optional<Vector3> step;
+};
+
+class StepReportTest : public WalkingTest, public ::testing::WithParamInterface<StepReportCase> {};
+
+// The walk reports the step it took, the same that moved the player and the
+// eye, so the frame can carry the held weapon along; the walk itself leaves
+// the weapon alone.
+TEST_P(StepReportTest, TheWalkReportsTheStepItTook) {
+    const StepReportCase& c = GetParam();
+    PlaceAt(c.start.x, c.start.z);
     game.weapon.State = WeaponState::Ready;
-    game.weapon.HeldPos = {21.1f, 1.9f, 21.3f};
-    Walk(Keys({KEY_UP}));
-    ExpectPosition(game.weapon.HeldPos, {21.1f, 1.9f, 21.9f});
-    ExpectPosition(game.weapon.HeldMesh.GetPosition(), {21.1f, 1.9f, 21.9f});
+    game.weapon.HeldPos = {1, 2, 3};
+    const WalkOutcome walk = Walk(c.keys);
+    ASSERT_EQ(walk.step.has_value(), c.step.has_value());
+    if (c.step) {
+        ExpectPosition(*walk.step, *c.step);
+    }
+    const Vector3 moved = c.step.value_or(Vector3{});
+    ExpectPosition(game.player.Position, {c.start.x + moved.x, 0, c.start.z + moved.z});
+    ExpectPosition(game.player.Eye, {c.start.x + moved.x, 2.8f, c.start.z + moved.z});
+    ExpectPosition(game.weapon.HeldPos, {1, 2, 3});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepReportTest,
+    ::testing::Values(
+        StepReportCase{"Forward", {20, 0, 20}, Keys({KEY_UP}), Vector3{0, 0, 0.6f}},
+        StepReportCase{"SlideAlongTheWestWall", {2, 0, 20}, Keys({KEY_UP, KEY_LEFT}), Vector3{0, 0, 0.6f}},
+        StepReportCase{"CornerGivesAZeroStep", {2, 0, 8}, Keys({KEY_LEFT, KEY_DOWN}), Vector3{}},
+        StepReportCase{"NoArrowKeyGivesNone", {20, 0, 20}, Keys({}), std::nullopt}),
+    [](const ::testing::TestParamInfo<StepReportCase>& info) { return std::string(info.param.name); });
+
+struct CarryCase {
+    const char* name;
+    WeaponState state;
+    Vector3 heldPos;
+};
+
+class CarryTest : public WalkingTest, public ::testing::WithParamInterface<CarryCase> {};
+
+// A held weapon, in any state but None, moves by the step with its mesh.
+TEST_P(CarryTest, OnlyAHeldWeaponIsCarried) {
+    game.weapon.State = GetParam().state;
+    game.weapon.HeldPos = {21.1f, 1.9f, 21.3f};
+    game.weapon.HeldMesh.MoveTo({7, 7, 7});
+    CarryHeldWeapon(game.weapon, {0, 0, 0.6f});
+    ExpectPosition(game.weapon.HeldPos, GetParam().heldPos);
+    ExpectPosition(game.weapon.HeldMesh.GetPosition(),
+                   GetParam().state == WeaponState::None ? Vector3{7, 7, 7} : GetParam().heldPos);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CarryTest,
+                         ::testing::Values(CarryCase{"Ready", WeaponState::Ready, {21.1f, 1.9f, 21.9f}},
+                                           CarryCase{"Lowering", WeaponState::Lowering, {21.1f, 1.9f, 21.9f}},
+                                           CarryCase{"None", WeaponState::None, {21.1f, 1.9f, 21.3f}}),
+                         [](const ::testing::TestParamInfo<CarryCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WalkingTest, EscapeWaitsForReleaseAndEndsWithoutWalking) {
     env.World().keyboardReads = {Keys({KEY_ESCAPE, KEY_UP}), Keys({KEY_ESCAPE}), Keys({KEY_UP})};
-    EXPECT_TRUE(Move());
+    EXPECT_TRUE(Move().escaped);
     EXPECT_TRUE(env.World().keyboardReads.empty());
     EXPECT_EQ(env.World().CountCalls("Windows.ProcessEvents"), 2);
     ExpectPosition(game.player.Position, {20, 0, 20});
@@ -215,12 +276,11 @@ protected:
 TEST_P(CheckMoveTest, JudgesEachAxisOnItsOwn) {
     game.level.Bounds = {0, 58, 6, 64};
     game.level.Obstacles = {{30, 0, 30}};
-    game.level.ObstacleCount = 1;
     game.player.Position = {10, 0, 40};
     game.bot.Position = {40, 0, 50};
     const MoveCase& c = GetParam();
     const MovementFlags flags =
-        CheckMove(game.level, c.oldPos, c.newPos, 2, c.playerCheck ? &game.player : nullptr,
+        CheckMove(game.level, {c.oldPos, c.newPos, 2}, c.playerCheck ? &game.player : nullptr,
                   c.botCheck ? &game.bot : nullptr);
     EXPECT_EQ(flags.x, c.x);
     EXPECT_EQ(flags.y, 1.0f);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WeaponFixture.h"
 #include "game/Frag.h"
+#include "game/ShotEffects.h"
 #include "game/ShotRay.h"
 
 namespace {
@@ -138,12 +140,11 @@ TEST_F(ScoringTest, SecondWindowAfterTheDeadlineNeverPays) {
     StandBehindTheWindows();
     // A block between the windows stops the first ray after window A.
     game.level.Obstacles = {{3.5f, 0, 30}};
-    game.level.ObstacleCount = 1;
     game.round.Elapsed = 4;
     Update();
     ASSERT_TRUE(game.round.WindowPassed[0]);
     ASSERT_FALSE(game.round.WindowPassed[1]);
-    game.level.ObstacleCount = 0;
+    game.level.Obstacles.clear();
     game.round.Elapsed = 11;
     Update();
     EXPECT_TRUE(game.round.WindowPassed[1]);
@@ -162,8 +163,7 @@ class TraceShotStepTest : public ScoringTest, public ::testing::WithParamInterfa
 
 TEST_P(TraceShotStepTest, ClassifiesOnePoint) {
     game.level.Obstacles = {{40, 0, 40}};
-    game.level.ObstacleCount = 1;
-    EXPECT_EQ(TraceShotStep(game.round, game.bot, game.level, GetParam().point, 0.4f), GetParam().result);
+    EXPECT_EQ(TraceShotStep({game.level, game.bot}, GetParam().point, 0.4f), GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,9 +179,97 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RayPointCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoringTest, WindowIsMarkedEvenByAPointThatStopsTheRay) {
-    EXPECT_EQ(TraceShotStep(game.round, game.bot, game.level, {3.5f, -1, 12.5f}, 0.4f), ShotResult::Stopped);
-    EXPECT_TRUE(game.round.WindowPassed[0]);
+    const ShotOutcome shot = TraceShot({game.level, game.bot}, {3.5f, -1, 12.5f}, gameplaytest::LOOK_ALONG_Z);
+    EXPECT_FALSE(shot.hitBot);
+    EXPECT_EQ(shot.windowsPassed, (WindowFlags{true, false}));
 }
+
+struct RayCase {
+    const char* name;
+    Vector3 eye;
+    Vector3 bot;
+    std::vector<Vector3> obstacles;
+    bool hitBot;
+    WindowFlags windows;
+};
+
+class ShotOutcomeTest : public ScoringTest, public ::testing::WithParamInterface<RayCase> {};
+
+// Rays along +z on the level's window line, x 3.5: the outcome names the
+// windows passed before the ray ended and whether it ended on the bot,
+// and the round and the bot are left as they were.
+TEST_P(ShotOutcomeTest, TellsTheWindowsPassedAndWhetherTheRayEndedOnTheBot) {
+    const RayCase& c = GetParam();
+    game.bot.Position = c.bot;
+    game.level.Obstacles = c.obstacles;
+    game.round.Elapsed = 3;
+    const ShotOutcome shot = TraceShot({game.level, game.bot}, c.eye, gameplaytest::LOOK_ALONG_Z);
+    EXPECT_EQ(shot.hitBot, c.hitBot);
+    EXPECT_EQ(shot.windowsPassed, c.windows);
+    EXPECT_EQ(game.round.WindowPassed, (WindowFlags{false, false}));
+    EXPECT_EQ(game.round.Score, 10.0f);
+    EXPECT_EQ(game.bot.HitTime, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, ShotOutcomeTest,
+    ::testing::Values(
+        RayCase{"ThroughBothWindowsOntoTheBot", {3.5f, 2.8f, 8}, {3.5f, 0, 62}, {}, true, {true, true}},
+        RayCase{
+            "StoppedBetweenTheWindows", {3.5f, 2.8f, 8}, {40, 0, 40}, {{3.5f, 0, 30}}, false, {true, false}},
+        RayCase{"OntoTheBotBeforeAnyWindow", {3.5f, 2.8f, 8}, {3.5f, 0, 10}, {}, true, {false, false}},
+        RayCase{"AlongTheWindowsEdgeIsOutside", {4.5f, 2.8f, 8}, {40, 0, 40}, {}, false, {false, false}}),
+    [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+struct ApplyCase {
+    const char* name;
+    WeaponOutcome outcome;
+    float score;
+    float hitTime;
+    float expectedScore;
+    float expectedHitTime;
+    const char* message;
+    BotState bot;
+};
+
+class ApplyShotTest : public ScoringTest, public ::testing::WithParamInterface<ApplyCase> {};
+
+// The frame applies what the weapon's step returned: the drain first, then
+// the windows, then the hit, each message replacing the one before.
+TEST_P(ApplyShotTest, CostThenWindowsThenHit) {
+    const ApplyCase& c = GetParam();
+    game.round.Elapsed = 3;
+    game.round.Score = c.score;
+    game.round.MessageText = "before";
+    game.bot.State = BotState::Standing;
+    game.bot.HitTime = c.hitTime;
+    ApplyShot(c.outcome, game.round, game.bot);
+    EXPECT_FLOAT_EQ(game.round.Score, c.expectedScore);
+    EXPECT_FLOAT_EQ(game.bot.HitTime, c.expectedHitTime);
+    EXPECT_EQ(game.round.MessageText, c.message);
+    EXPECT_EQ(game.bot.State, c.bot);
+    EXPECT_EQ(game.round.WindowPassed, c.outcome.shot.windowsPassed);
+}
+
+WeaponOutcome Fired(bool drainsScore, bool hitBot, WindowFlags windows) {
+    WeaponOutcome outcome;
+    outcome.drainsScore = drainsScore;
+    outcome.shot = {hitBot, windows};
+    return outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ApplyShotTest,
+    ::testing::Values(ApplyCase{"DrainStopsAtZeroBeforeTheBonusAndTheFragAdd",
+                                Fired(true, true, {true, true}), 0.5f, 0.45f, 250, 0.55f,
+                                "BOT FAST FRAG: + 150", BotState::Dying},
+                      ApplyCase{"NothingFiredChangesNothing", WeaponOutcome{}, 5, 0.45f, 5, 0.45f, "before",
+                                BotState::Standing},
+                      ApplyCase{"TheLastShotIsFreeButStillHits", Fired(false, true, {false, false}), 5, 0, 5,
+                                0.1f, "before", BotState::Standing},
+                      ApplyCase{"OneWindowAloneAddsNothing", Fired(true, false, {true, false}), 5, 0, 4, 0,
+                                "before", BotState::Standing}),
+    [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 // The frag is one call: the bot dies, the round gets the points and the
 // message.

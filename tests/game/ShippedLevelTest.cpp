@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "game/GameLoop.h"
+#include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "support/GameTestEnvironment.h"
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "GameplayLevel.h"
-#include "game/PlayerMovement.h"
+#include "game/MouseLook.h"
+#include "game/ShotEffects.h"
 #include "game/Weapon.h"
 
 namespace gameplaytest {
@@ -28,10 +29,15 @@ protected:
         game.bot.Position = {50, 0, 50};
     }
 
+    // The weapon's step of a frame as the frame loop runs it: the step, its
+    // shot applied, the weapon settled.
     void Update(const Vector3& lookDir = LOOK_ALONG_Z) {
-        ++frameNumber;
-        UpdateWeapon(game.weapon, game.player, game.bot, game.round, game.level, env.engine, WEAPON_OFFSET,
-                     lookDir, frameNumber);
+        game.round.FrameNumber = ++frameNumber;
+        game.player.LookDir = lookDir;
+        const WeaponOutcome outcome =
+            UpdateWeapon(game.weapon, game.player, game.round, {game.level, game.bot}, env.engine);
+        ApplyShot(outcome, game.round, game.bot);
+        SettleWeapon(game.weapon, game.player, env.engine, outcome);
     }
 
     void Mouse(bool buttonDown) {

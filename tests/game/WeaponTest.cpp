@@ -54,6 +54,32 @@ INSTANTIATE_TEST_SUITE_P(Reach, PickupTest,
                              return std::string(info.param.name);
                          });
 
+struct PickupTimerCase {
+    const char* name;
+    float timer;
+    bool shown;
+    bool takeable;
+};
+
+class PickupTimerTest : public ::testing::TestWithParam<PickupTimerCase> {};
+
+// Back 20 seconds after it was taken: drawn from 20 on, taken only past 20,
+// so a game that starts with the timer at exactly 20 shows the pickup in its
+// first frame and gives it away only after the first spin.
+TEST_P(PickupTimerTest, ShownFromTwentyTakenOnlyPastIt) {
+    EXPECT_EQ(PickupShown(GetParam().timer), GetParam().shown);
+    EXPECT_EQ(PickupTakeable(GetParam().timer), GetParam().takeable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, PickupTimerTest,
+                         ::testing::Values(PickupTimerCase{"JustTaken", 0, false, false},
+                                           PickupTimerCase{"JustBeforeTwenty", 19.999f, false, false},
+                                           PickupTimerCase{"AtTwenty", 20, true, false},
+                                           PickupTimerCase{"JustPastTwenty", 20.001f, true, true}),
+                         [](const ::testing::TestParamInfo<PickupTimerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(WeaponFixture, PickupStaysWhileAWeaponIsHeld) {
     HoldReadyWeapon();
     game.weapon.BulletsLeft = 40;

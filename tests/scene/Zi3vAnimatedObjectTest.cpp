@@ -53,7 +53,7 @@ TEST_F(AnimatedObjectTest, BlendsPositionsAlongTheLineBetweenTwoKeyFrames) {
     }
     // Every other vertex blends the same way; texture coordinates stay.
     Zi3vObject* blend = bot.CalcAnimObject(0, 1, 25);
-    for (int32_t i = 1; i < blend->VertexCount; ++i) {
+    for (int32_t i = 1; i < blend->VertexCount(); ++i) {
         const float a = frames[0]->GetVertex(i).x, b = frames[1]->GetVertex(i).x;
         EXPECT_EQ(blend->GetVertex(i).x, a + (b - a) * 0.25f) << i;
         EXPECT_EQ(blend->GetVertex(i).tu, frames[0]->GetVertex(i).tu) << i;
@@ -66,7 +66,7 @@ TEST_F(AnimatedObjectTest, BlendingAKeyFrameWithItselfGivesItsPositions) {
     for (const float percent : {0.0f, 37.5f, 250.0f, -80.0f}) {
         Zi3vObject* blend = bot.CalcAnimObject(2, 2, percent);
         ASSERT_NE(blend, nullptr);
-        for (int32_t i = 0; i < blend->VertexCount; ++i) {
+        for (int32_t i = 0; i < blend->VertexCount(); ++i) {
             ExpectAt(blend->GetVertex(i), VertexPosition(frames[2]->GetVertex(i)));
         }
     }
@@ -106,7 +106,7 @@ TEST_F(AnimatedObjectTest, BlendMeshWithFewerVerticesIsFilledAsFarAsItGoes) {
     frames[1]->VertexMove({10, 0, 0});
     Zi3vObject* blend = bot.CalcAnimObject(0, 1, 50);
     ASSERT_NE(blend, nullptr);
-    EXPECT_EQ(blend->VertexCount, 12);
+    EXPECT_EQ(blend->VertexCount(), 12);
     EXPECT_FLOAT_EQ(blend->GetVertex(11).x, frames[0]->GetVertex(11).x + 5);
 }
 
@@ -115,7 +115,7 @@ TEST_F(AnimatedObjectTest, BlendMeshWithFewerVerticesIsFilledAsFarAsItGoes) {
 TEST_F(AnimatedObjectTest, KeyFramesAreTheCallersObjects) {
     KeyFrames frames = FourFrames();
     ASSERT_TRUE(bot.CreateFromObjects(4, frames));
-    EXPECT_EQ(bot.ObjCount, 4);
+    EXPECT_EQ(bot.ObjCount(), 4);
     EXPECT_EQ(bot.GetKeyFrameObj(2), frames[2]);
     const Vertex before1 = frames[1]->GetVertex(0);
     const Vertex before2 = frames[2]->GetVertex(0);
@@ -138,7 +138,7 @@ TEST_F(AnimatedObjectTest, BlendMeshIsReadFromKeyFrameZerosFile) {
     ASSERT_TRUE(bot.CreateFromObjects(4, frames));
     Zi3vObject& blend = bot.GetAnimObj();
     EXPECT_EQ(blend.VertexFile, frames[0]->VertexFile);
-    EXPECT_EQ(blend.VertexCount, 12);
+    EXPECT_EQ(blend.VertexCount(), 12);
     EXPECT_EQ(blend.GetVertex(0).x, 1);
     EXPECT_EQ(blend.GetVertex(11).y, 5);
     EXPECT_EQ(engine.NextLightIndex, 0);

@@ -33,7 +33,7 @@ protected:
 TEST_F(EffectObjectTest, TemplatesFillThePoolToItsLimitAndNoFurther) {
     pool.Initsialize(12);
     LoadTemplate(1);
-    ASSERT_EQ(pool.FileVcnt, 6);
+    ASSERT_EQ(pool.FileVcnt(), 6);
     pool.EffectFileAdd({0, 0, 0});
     pool.EffectFileAdd({0, 0, 0});
     EXPECT_EQ(pool.EffectVcnt, 12);
@@ -103,7 +103,7 @@ TEST_F(EffectObjectTest, BadTemplateFilesThrow) {
         Write("Objects/Blood.obj", text);
         EXPECT_THROW(pool.EffectFileLoad(path), ItemReadError) << text;
     }
-    EXPECT_EQ(pool.FileVcnt, 0);
+    EXPECT_EQ(pool.FileVcnt(), 0);
 }
 
 // Material i of the test files has power i + 1.
@@ -208,7 +208,7 @@ TEST_F(EffectObjectTest, PoolSizesAndCountsOutsideThePoolAreHarmless) {
     LoadTemplate(1);
     for (const int32_t size : {0, -5}) {
         pool.Initsialize(size);
-        EXPECT_EQ(pool.EffectVmax, 0);
+        EXPECT_EQ(pool.EffectVmax(), 0);
         EXPECT_TRUE(pool.GetEffectVertex().empty());
         pool.EffectVertexAdd(At(1));
         pool.EffectFileAdd({0, 0, 0});

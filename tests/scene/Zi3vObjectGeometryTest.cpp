@@ -48,7 +48,7 @@ TEST_F(SceneTest, CentralOnAnEmptyMeshDoesNothing) {
     Zi3vObject empty(engine);
     ASSERT_TRUE(empty.CreateFromFile(WriteMesh("Empty", {}), false));
     empty.Central(true, true, true);
-    EXPECT_EQ(empty.VertexCount, 0);
+    EXPECT_EQ(empty.VertexCount(), 0);
     EXPECT_TRUE(empty.GetRenderVertex().empty());
 }
 
@@ -57,7 +57,7 @@ TEST_F(MeshGeometryTest, RotateUsesTheRotationConventionAndComposes) {
     mesh.MoveTo({3, 4, 5});
     const EulerAngles quarter{0, HALF_PI_VALUE, 0};
     mesh.Rotate(quarter);
-    for (int32_t i = 0; i < mesh.VertexCount; ++i) {
+    for (int32_t i = 0; i < mesh.VertexCount(); ++i) {
         const Vector3 expected = RotateVector(VertexPosition(before[i]), quarter);
         EXPECT_EQ(mesh.GetVertex(i).x, expected.x) << i;
         EXPECT_EQ(mesh.GetVertex(i).y, expected.y) << i;
@@ -65,7 +65,7 @@ TEST_F(MeshGeometryTest, RotateUsesTheRotationConventionAndComposes) {
         EXPECT_EQ(mesh.GetVertex(i).tu, before[i].tu) << i;
     }
     mesh.Rotate(quarter);
-    for (int32_t i = 0; i < mesh.VertexCount; ++i) {
+    for (int32_t i = 0; i < mesh.VertexCount(); ++i) {
         const Vector3 half = RotateVector(VertexPosition(before[i]), {0, PI_VALUE, 0});
         EXPECT_NEAR(mesh.GetVertex(i).x, half.x, 1e-4f) << i;
         EXPECT_NEAR(mesh.GetVertex(i).y, half.y, 1e-4f) << i;

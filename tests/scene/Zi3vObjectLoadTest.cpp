@@ -15,7 +15,7 @@ using scenetest::SceneTest;
 // face's six corners stayed together in file order.
 std::vector<float> FaceIds(const Zi3vObject& mesh) {
     std::vector<float> ids;
-    for (int32_t f = 0; f < mesh.VertexCount / 6; ++f) {
+    for (int32_t f = 0; f < mesh.VertexCount() / 6; ++f) {
         for (int corner = 0; corner < 6; ++corner) {
             EXPECT_EQ(mesh.GetVertex(6 * f + corner).y, static_cast<float>(corner)) << "face " << f;
         }
@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const TocRow& r) {
 
 std::vector<TocRow> TocOf(const Zi3vObject& mesh) {
     std::vector<TocRow> rows;
-    for (int16_t i = 0; i < mesh.VertexTOCCount; ++i) {
+    for (int16_t i = 0; i < mesh.VertexTOCCount(); ++i) {
         rows.push_back(TocRow{mesh.GetTOCStart(i), mesh.GetTOCEnd(i), mesh.GetTOCTex(i), mesh.GetTOCMat(i),
                               mesh.GetTOCCull(i)});
     }
@@ -58,7 +58,7 @@ TEST_P(LoadOrderTest, FacesAndTableOfContents) {
     const OrderCase& c = GetParam();
     Zi3vObject mesh(engine);
     ASSERT_TRUE(mesh.CreateFromFile(WriteMesh("Mesh", c.faces), false));
-    EXPECT_EQ(mesh.VertexCount, 6 * static_cast<int32_t>(c.faces.size()));
+    EXPECT_EQ(mesh.VertexCount(), 6 * static_cast<int32_t>(c.faces.size()));
     EXPECT_EQ(FaceIds(mesh), c.order);
     EXPECT_EQ(TocOf(mesh), c.toc);
 }
@@ -98,9 +98,9 @@ TEST_F(SceneTest, LoadKeepsNamesAndPaths) {
     EXPECT_EQ(mesh.LightFile, PathOf("Objects/Bot Stand.lig"));
     EXPECT_EQ(mesh.TextureFile, PathOf("Textures/Bot Stand.txt"));
     EXPECT_EQ(mesh.MaterialFile, PathOf("Materials/Bot Stand.mat"));
-    EXPECT_EQ(mesh.TextureCount, 4);
-    EXPECT_EQ(mesh.MaterialCount, 4);
-    EXPECT_EQ(mesh.LightCount, 0);
+    EXPECT_EQ(mesh.TextureCount(), 4);
+    EXPECT_EQ(mesh.MaterialCount(), 4);
+    EXPECT_EQ(mesh.LightCount(), 0);
 }
 
 // Items 1 to 26 of a light with the values 1 to 26 (plus 100 for the
@@ -120,7 +120,7 @@ TEST_F(SceneTest, LightsMapAlphaFirstColoursAndGoToTheDeviceInFileOrder) {
     Write("Objects/Lamp.lig", "2\n" + LightItems(0) + LightItems(100));
     Zi3vObject mesh(engine);
     ASSERT_TRUE(mesh.CreateFromFile(path, true));
-    ASSERT_EQ(mesh.LightCount, 2);
+    ASSERT_EQ(mesh.LightCount(), 2);
 
     const LightRecord light = mesh.GetLight(0);
     EXPECT_EQ(light.ambient.a, 1);
@@ -209,11 +209,11 @@ TEST_F(SceneTest, ReloadingReplacesTheMeshButKeepsItsPosition) {
     mesh.MoveTo({1, 2, 3});
     mesh.VertexMove({100, 0, 0});
     ASSERT_TRUE(mesh.CreateFromFile(WriteMesh("Second", {{0, 0, 2, 7}}, 1, 1), false));
-    EXPECT_EQ(mesh.VertexCount, 6);
+    EXPECT_EQ(mesh.VertexCount(), 6);
     EXPECT_EQ(FaceIds(mesh), std::vector<float>{7});
     EXPECT_EQ(TocOf(mesh), (std::vector<TocRow>{{0, 5, 0, 0, 2}}));
-    EXPECT_EQ(mesh.TextureCount, 1);
-    EXPECT_EQ(mesh.MaterialCount, 1);
+    EXPECT_EQ(mesh.TextureCount(), 1);
+    EXPECT_EQ(mesh.MaterialCount(), 1);
     EXPECT_EQ(mesh.GetPosition().x, 1);
     EXPECT_EQ(mesh.GetPosition().z, 3);
 }
@@ -327,8 +327,8 @@ TEST_F(SceneTest, FaceLimitIsFiftyFourHundredSixtyOne) {
     EXPECT_FALSE(mesh.CreateFromFile(WriteMesh("TooMany", faces), false));
     faces.pop_back();
     ASSERT_TRUE(mesh.CreateFromFile(WriteMesh("Largest", faces), false));
-    EXPECT_EQ(mesh.VertexCount, 32766);
-    EXPECT_EQ(mesh.GetTOCEnd(mesh.VertexTOCCount - 1), 32765);
+    EXPECT_EQ(mesh.VertexCount(), 32766);
+    EXPECT_EQ(mesh.GetTOCEnd(mesh.VertexTOCCount() - 1), 32765);
 }
 
 }  // namespace

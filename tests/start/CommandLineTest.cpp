@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/PlayerMovement.h"
+#include "game/Surroundings.h"
 #include "start/CommandLine.h"
 #include "support/GameTestEnvironment.h"
 
@@ -112,7 +113,8 @@ TEST(CommandLine, HelpSaysWhatTheArrowKeysDoInAGame) {
         const EulerAngles view = game.player.View;
         env.World().heldKeys = testplatform::Keys({key});
         // Looking along z: z is forward, x is to the side.
-        MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, {0, 0, 1});
+        game.player.LookDir = {0, 0, 1};
+        MovePlayer(game.player, game.round, Surroundings{game.level, game.bot}, env.engine);
         const float forward = game.player.Position.z - 20;
         const float side = game.player.Position.x - 20;
         const char* way = std::fabs(side) > std::fabs(forward) ? "sideways"

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/GameLoop.h"
+#include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "start/StartScreen.h"
 
@@ -80,7 +81,7 @@ void GameSession::BringUp(int16_t width, int16_t height) {
 
 int GameSession::DecalCapacity() const {
     const Zi3vEffectObject& blood = game->bot.Blood;
-    return blood.FileVcnt > 0 ? blood.EffectVmax / blood.FileVcnt : 0;
+    return blood.FileVcnt() > 0 ? blood.EffectVmax() / blood.FileVcnt() : 0;
 }
 
 const RendererState& GameSession::Renderer() const { return platform->Recorder()->State(); }

@@ -122,7 +122,7 @@ void LoadObject(benchmark::State& state) {
         // The in-memory platform logs every call; keep the log from growing.
         platform.world.calls.clear();
     }
-    state.counters["runs"] = mesh.VertexTOCCount;
+    state.counters["runs"] = mesh.VertexTOCCount();
 }
 BENCHMARK(LoadObject)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include "engine/platform/test/TestPlatform.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "game/GameReset.h"
 #include "game/LevelLoading.h"
 
 namespace {
