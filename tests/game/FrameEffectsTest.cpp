@@ -135,7 +135,9 @@ TEST_P(WeaponStepFailureTest, AFailingCallCostsOnlyWhatFollowsItInTheStep) {
 
 void NoFailure(testplatform::TestWorld&, int16_t) {}
 void FailTheFlashUpdate(testplatform::TestWorld& world, int16_t) { world.failures["Renderer.SetLight"] = 1; }
-void FailTheFlashSwitch(testplatform::TestWorld& world, int16_t) { world.failures["Renderer.EnableLight"] = 1; }
+void FailTheFlashSwitch(testplatform::TestWorld& world, int16_t) {
+    world.failures["Renderer.EnableLight"] = 1;
+}
 void FailTheEjection(testplatform::TestWorld& world, int16_t) { world.failures["Random.Next"] = 1; }
 // Only the switch that puts the flash out after the last bullet fails; the
 // flash itself was lit a moment before.
