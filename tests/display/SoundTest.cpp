@@ -239,12 +239,14 @@ TEST_F(SoundTest, LoopingBufferGoesOnPastItsEndAndWrapsRound) {
 
     const uint32_t early = SoundPosition(*looping);
     EXPECT_LT(early, LENGTH);
-    EXPECT_TRUE(Eventually([&] {
-        const uint32_t now = SoundPosition(*looping);
-        EXPECT_LT(now, LENGTH);
-        return now != early;
-    })) << "the position of the looping buffer stood still at byte "
-        << early;
+    uint32_t later = early;
+    const auto positionMoves = [&] {
+        later = SoundPosition(*looping);
+        return later != early;
+    };
+    EXPECT_TRUE(Eventually(positionMoves))
+        << "the position of the looping buffer stood still at byte " << early;
+    EXPECT_LT(later, LENGTH);
 
     looping->Stop();
     const uint32_t stopped = SoundPosition(*looping);
