@@ -1,12 +1,14 @@
 // What the game's controls do, found by trying each on the game, against
 // what the three texts a player reads say of them: the usage that --help
-// prints, the man page and README's table of controls. All three name the
-// same controls, and each says of a control what the game does with it and
-// nothing that it does not do.
+// prints, the man page and README's table of controls. The texts may group
+// the keys as they like ("arrow keys", "Up, Down"), but all three cover the
+// same keys, in a game and in the menu, and each says of a key what the
+// game does with it and nothing that it does not do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Menu.h"
@@ -27,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testplatform::Keys;
 
-// The name of a control, as a text writes it, and what the text says.
+// The names of controls, as a text writes them, and what the text says.
 using Controls = std::map<std::string, std::string>;
 
 std::string Lower(std::string text) {
@@ -176,40 +179,73 @@ void LimitPasses(testplatform::TestWorld& world, int passes) {
     };
 }
 
-// One frame of walking with the keys held, from (20, 0, 20) looking along
+// A line of a text with the keys it covers: "game up" for Up in a game,
+// "menu up" for Up in the menu (a line that speaks of the menu). A line
+// may name several keys, apart by commas; "arrow keys" are all four. A
+// control the test does not know, a pad's stick say, counts as a key of
+// its own name.
+struct KeyLine {
+    std::set<std::string> keys;
+    std::string said;
+};
+
+std::vector<KeyLine> KeyLines(const Controls& controls) {
+    std::vector<KeyLine> lines;
+    for (const auto& [names, said] : controls) {
+        const std::string context = said.find("menu") != std::string::npos ? "menu " : "game ";
+        KeyLine line{{}, said};
+        std::istringstream list(names);
+        for (std::string name; std::getline(list, name, ',');) {
+            name = Trimmed(name);
+            if (name == "arrow keys") {
+                for (const char* arrow : {"up", "down", "left", "right"}) {
+                    line.keys.insert(context + arrow);
+                }
+            } else {
+                line.keys.insert(context + name);
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// One frame of walking with the key held, from (20, 0, 20) looking along
 // +z; returns the player afterwards.
-Player WalkWith(const platform::KeyboardState& keys) {
+Player WalkWith(int key) {
     GameTestEnvironment env;
     gameplaytest::LoadMiniLevel(env);
     Game& game = *env.game;
     game.round.FrameTime = 0.1f;
     game.player.Position = {20, 0, 20};
     game.player.Eye = {20, 2.8f, 20};
-    env.World().keyboardReads = {keys};
+    env.World().keyboardReads = {Keys({key})};
     MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, {0, 0, 1});
     return game.player;
 }
 
-// The game tried with each control; what each did.
-std::set<std::string> DeedsOfTheControls() {
-    std::set<std::string> deeds;
-    bool walks = true;
-    bool turns = false;
-    const std::pair<int, Vector3> arrows[] = {{platform::KEY_UP, {0, 0, 1}},
-                                              {platform::KEY_DOWN, {0, 0, -1}},
-                                              {platform::KEY_LEFT, {-1, 0, 0}},
-                                              {platform::KEY_RIGHT, {1, 0, 0}}};
-    for (const auto& [key, direction] : arrows) {
-        const Player after = WalkWith(Keys({key}));
-        const float dx = after.Position.x - 20, dz = after.Position.z - 20;
-        walks = walks && dx * direction.x + dz * direction.z > 0.1f;
-        turns = turns || after.View.x != 0 || after.View.y != 0;
-    }
-    if (walks) {
-        deeds.insert("arrow keys walk");
-    }
-    if (turns) {
-        deeds.insert("arrow keys turn");
+// A deed of the game and the word a text uses for it.
+struct Deed {
+    std::string key;
+    std::string word;
+    bool done;
+};
+
+// The game tried with each control.
+std::vector<Deed> DeedsOfTheControls() {
+    std::vector<Deed> deeds;
+    const std::pair<const char*, int> arrows[] = {{"game up", platform::KEY_UP},
+                                                  {"game down", platform::KEY_DOWN},
+                                                  {"game left", platform::KEY_LEFT},
+                                                  {"game right", platform::KEY_RIGHT}};
+    for (const auto& [name, key] : arrows) {
+        const Player after = WalkWith(key);
+        // Looking along +z: z is forward, x to the side.
+        const float forward = after.Position.z - 20, side = after.Position.x - 20;
+        deeds.push_back({name, "forward", forward > 0.1f && std::fabs(side) < 0.01f});
+        deeds.push_back({name, "back", forward < -0.1f && std::fabs(side) < 0.01f});
+        deeds.push_back({name, "sideways", std::fabs(side) > 0.1f && std::fabs(forward) < 0.01f});
+        deeds.push_back({name, "turn", after.View.x != 0 || after.View.y != 0});
     }
 
     {
@@ -223,16 +259,12 @@ std::set<std::string> DeedsOfTheControls() {
         mouse.y = -10;
         env.World().mouseReads = {mouse};
         ProcessMouse(game.player, game.weapon, env.engine);
-        if (game.player.View.x != 0 && game.player.View.y != 0) {
-            deeds.insert("mouse looks");
-        }
+        deeds.push_back({"game mouse", "look", game.player.View.x != 0 && game.player.View.y != 0});
         platform::MouseState button;
         button.buttons[0] = 0x80;
         env.World().mouseReads = {button};
         ProcessMouse(game.player, game.weapon, env.engine);
-        if (game.weapon.State == WeaponState::Firing) {
-            deeds.insert("left mouse button fires");
-        }
+        deeds.push_back({"game left mouse button", "fire", game.weapon.State == WeaponState::Firing});
     }
 
     {
@@ -240,101 +272,121 @@ std::set<std::string> DeedsOfTheControls() {
         gameplaytest::LoadMiniLevel(env);
         Game& game = *env.game;
         env.World().keyboardReads = {Keys({platform::KEY_ESCAPE}), Keys({})};
-        if (MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, {0, 0, 1})) {
-            deeds.insert("escape ends a game");
-        }
+        deeds.push_back(
+            {"game escape", "end",
+             MovePlayer(game.player, game.weapon, game.round, game.level, game.bot, env.engine, {0, 0, 1})});
         env.World().heldKeys = Keys({platform::KEY_ESCAPE});
         LimitPasses(env.World(), 20);
+        bool left = true;
         try {
             WaitForEscape(env.engine);
-            deeds.insert("escape leaves a screen");
         } catch (const PassesSpent&) {
+            left = false;
         }
+        deeds.push_back({"game escape", "leave", left});
     }
 
+    // The menu's keys, each pressed and let go: Down moves to the second
+    // item, Up back to the first, Down again and Return there shows the
+    // highscore.
     {
-        // Down, let go, Return: the second item, the highscore, shows.
         GameTestEnvironment env;
         env.directory.Write("Data/Background.bmp", "BM");
-        env.World().keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_RETURN})};
+        env.World().keyboardReads = {
+            Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_UP}),    Keys({}),
+            Keys({platform::KEY_DOWN}), Keys({}), Keys({platform::KEY_RETURN})};
         LimitPasses(env.World(), 20);
         try {
             MainMenu(*env.game, "Ann");
         } catch (const PassesSpent&) {
         }
+        std::vector<std::string> highlighted;
+        bool chosen = false;
         for (const auto& text : env.World().texts) {
-            if (text.text == "HIGHSCORE") {
-                deeds.insert("up, down, return choose in the menu");
+            if (text.color == platform::COLOR_RED) {
+                highlighted.push_back(text.text);
             }
+            chosen = chosen || text.text == "HIGHSCORE";
         }
+        // The menu is first drawn after the first pass has read its keys.
+        const std::vector<std::string> moves = {"Highscore", "Start a new game", "Highscore"};
+        const bool moved = highlighted == moves;
+        deeds.push_back({"menu up", "choose", moved});
+        deeds.push_back({"menu down", "choose", moved});
+        deeds.push_back({"menu return", "choose", chosen});
     }
     return deeds;
 }
 
-// For each control the texts name: the words its description must hold,
-// or must not, by what the game did.
-struct Wording {
-    std::string deed;
-    std::string word;
-};
-
-const std::map<std::string, std::vector<Wording>> WORDINGS = {
-    {"arrow keys", {{"arrow keys walk", "walk"}, {"arrow keys turn", "turn"}}},
-    {"mouse", {{"mouse looks", "look"}}},
-    {"left mouse button", {{"left mouse button fires", "fire"}}},
-    {"escape", {{"escape ends a game", "end"}, {"escape leaves a screen", "leave"}}},
-    {"up, down, return", {{"up, down, return choose in the menu", "menu"}}},
-};
-
-TEST(ControlsTextTest, HelpManPageAndReadmeSayWhatEachControlDoes) {
-    const std::set<std::string> deeds = DeedsOfTheControls();
-    // The game does what the texts are held to: else the texts would be
+TEST(ControlsTextTest, HelpManPageAndReadmeSayWhatEachKeyDoes) {
+    const std::vector<Deed> deeds = DeedsOfTheControls();
+    // What the texts are held to, the game does: else the texts would be
     // judged against a broken game.
-    for (const char* deed :
-         {"arrow keys walk", "mouse looks", "left mouse button fires", "escape ends a game",
-          "escape leaves a screen", "up, down, return choose in the menu"}) {
-        EXPECT_EQ(deeds.count(deed), 1u) << "the game did not: " << deed;
+    const std::set<std::pair<std::string, std::string>> expectedDeeds = {
+        {"game up", "forward"},     {"game down", "back"},    {"game left", "sideways"},
+        {"game right", "sideways"}, {"game mouse", "look"},   {"game left mouse button", "fire"},
+        {"game escape", "end"},     {"game escape", "leave"}, {"menu up", "choose"},
+        {"menu down", "choose"},    {"menu return", "choose"}};
+    for (const Deed& deed : deeds) {
+        EXPECT_EQ(deed.done, expectedDeeds.count({deed.key, deed.word}) == 1)
+            << "in the game, " << deed.key << (deed.done ? " does" : " does not do")
+            << " what the texts call \"" << deed.word << "\"";
     }
 
-    const std::map<std::string, Controls> texts = {
-        {"--help", HelpControls()}, {"the man page", ManControls()}, {"README.md", ReadmeControls()}};
-    for (const auto& [source, controls] : texts) {
-        ASSERT_FALSE(controls.empty()) << source << " names no controls";
-    }
-    // The same controls everywhere, the game's pad or anything else a text
-    // lists included.
-    std::set<std::string> named;
-    for (const auto& [source, controls] : texts) {
-        for (const auto& [control, said] : controls) {
-            named.insert(control);
+    const std::map<std::string, std::vector<KeyLine>> texts = {{"--help", KeyLines(HelpControls())},
+                                                               {"the man page", KeyLines(ManControls())},
+                                                               {"README.md", KeyLines(ReadmeControls())}};
+    const auto keysOf = [](const std::vector<KeyLine>& lines) {
+        std::set<std::string> keys;
+        for (const KeyLine& line : lines) {
+            keys.insert(line.keys.begin(), line.keys.end());
         }
+        return keys;
+    };
+    std::set<std::string> covered;
+    for (const auto& [source, lines] : texts) {
+        EXPECT_FALSE(lines.empty()) << source << " names no controls";
+        const std::set<std::string> keys = keysOf(lines);
+        covered.insert(keys.begin(), keys.end());
     }
-    for (const auto& [source, controls] : texts) {
-        for (const std::string& control : named) {
-            EXPECT_EQ(controls.count(control), 1u)
-                << source << " does not name the control \"" << control << "\"";
+    for (const Deed& deed : deeds) {
+        EXPECT_EQ(covered.count(deed.key), 1u) << "no text covers " << deed.key;
+    }
+    for (const auto& [source, lines] : texts) {
+        const std::set<std::string> keys = keysOf(lines);
+        for (const std::string& key : covered) {
+            EXPECT_EQ(keys.count(key), 1u) << source << " does not cover " << key;
         }
-    }
-    for (const auto& [control, wordings] : WORDINGS) {
-        EXPECT_EQ(named.count(control), 1u) << "no text names \"" << control << "\"";
-    }
-
-    for (const auto& [source, controls] : texts) {
-        for (const auto& [control, said] : controls) {
-            const auto wordings = WORDINGS.find(control);
-            if (wordings == WORDINGS.end()) {
+        // What the game does with a key, a line covering it says.
+        for (const Deed& deed : deeds) {
+            if (!deed.done) {
                 continue;
             }
-            for (const Wording& wording : wordings->second) {
-                const bool does = deeds.count(wording.deed) == 1;
-                const bool says = said.find(wording.word) != std::string::npos;
-                if (does) {
-                    EXPECT_TRUE(says) << source << " says of " << control << " \"" << said << "\", without \""
-                                      << wording.word << "\", though the game: " << wording.deed;
-                } else {
-                    EXPECT_FALSE(says) << source << " says of " << control << " \"" << said << "\", with \""
-                                       << wording.word << "\", but the game never: " << wording.deed;
+            std::string said;
+            for (const KeyLine& line : lines) {
+                if (line.keys.count(deed.key) == 1) {
+                    said += line.said + "; ";
                 }
+            }
+            EXPECT_NE(said.find(deed.word), std::string::npos)
+                << source << " says of " << deed.key << " \"" << said << "\", without \"" << deed.word
+                << "\", though the game does it";
+        }
+        // A line says nothing that none of its keys does.
+        for (const KeyLine& line : lines) {
+            std::set<std::string> words;
+            for (const Deed& deed : deeds) {
+                if (line.keys.count(deed.key) == 1) {
+                    words.insert(deed.word);
+                }
+            }
+            for (const std::string& word : words) {
+                const bool someKeyDoesIt = std::any_of(deeds.begin(), deeds.end(), [&](const Deed& deed) {
+                    return deed.done && deed.word == word && line.keys.count(deed.key) == 1;
+                });
+                EXPECT_TRUE(someKeyDoesIt || line.said.find(word) == std::string::npos)
+                    << source << " says \"" << line.said << "\", with \"" << word
+                    << "\", of keys none of which does it in the game";
             }
         }
     }
