@@ -22,13 +22,13 @@ protected:
             return;
         }
         platform->Windows().ShowRenderWindow();
-        ASSERT_TRUE(engine->InitDirectInput());
-        engine->Mouse->Acquire();
+        ASSERT_TRUE(engine->OpenInput());
+        engine->Mouse->Capture();
     }
 
     platform::MouseState ReadMouse() {
         platform::MouseState state;
-        engine->Mouse->GetDeviceStateMouse(state);
+        engine->Mouse->Read(state);
         return state;
     }
 

@@ -1,5 +1,5 @@
-// Sound buffers on SDL2_mixer with SDL's dummy audio driver, which consumes
-// sound in real time without a sound card. What a buffer plays is judged
+// Sound effects on SDL2_mixer with SDL's dummy audio driver, which consumes
+// sound in real time without a sound card. What an effect plays is judged
 // by what the mixer hands to the audio device: every frame of the test
 // waves carries its own frame number, so the mixed output tells which part
 // of the wave sounded, and in which order, whatever the speed of the
@@ -61,12 +61,12 @@ int Wraps(const Sent& sounded, int32_t frames) {
 }
 
 // The first place where a sounded frame does not follow the one before
-// (the wave's last frame followed by its first counts as following when
-// the wave loops), or -1 when every frame follows.
-int64_t FirstBreak(const Sent& sounded, int32_t frames, bool looping) {
+// (the wave's last frame followed by its first counts as following, since
+// the effects loop), or -1 when every frame follows.
+int64_t FirstBreak(const Sent& sounded, int32_t frames) {
     for (size_t i = 1; i < sounded.size(); ++i) {
         const int32_t next = sounded[i - 1] + 1;
-        if (sounded[i] != next && !(looping && next == frames && sounded[i] == 0)) {
+        if (sounded[i] != next && !(next == frames && sounded[i] == 0)) {
             return static_cast<int64_t>(i);
         }
     }
@@ -139,25 +139,24 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         platform = CreateSdlPlatform(folder.Path().string());
-        sound = platform->CreateSound();
-        sound->SetCooperativeLevel(platform::SOUND_COOP_NORMAL);
+        sound = platform->OpenSound();
         output = std::make_unique<MixerOutput>();
     }
 
     void TearDown() override { output.reset(); }
 
     // A wave whose every frame carries its frame number.
-    std::shared_ptr<platform::SoundBuffer> Load(int32_t frames, const std::string& name = "Count.wav") {
-        const auto path = folder.Path() / name;
+    std::shared_ptr<platform::SoundEffect> Load(int32_t frames) {
+        const auto path = folder.Path() / "Count.wav";
         WriteWave(path, frames, LeftOf, RightOf);
-        return sound->CreateSoundBufferFromFile(path.string());
+        return sound->LoadEffect(path.string());
     }
 
-    // Plays the buffer and waits until `frames` frames of it have sounded;
+    // Plays the effect and waits until `frames` frames of it have sounded;
     // returns those frames.
-    Sent PlayAndHear(platform::SoundBuffer& buffer, int32_t flags, size_t frames) {
+    Sent PlayAndHear(platform::SoundEffect& effect, size_t frames) {
         const size_t mark = output->Mark();
-        buffer.Play(flags);
+        effect.PlayLooping();
         EXPECT_TRUE(output->WaitFor(mark, [&](const Sent& sent) { return Sounded(sent).size() >= frames; }))
             << "the mixer did not send " << frames << " frames of the sound";
         return Sounded(output->Since(mark));
@@ -172,16 +171,16 @@ protected:
 TEST_F(SoundTest, StopKeepsThePositionPlayResumesThereAndRewindStartsOver) {
     // Five seconds: no wait here comes near the end.
     constexpr int32_t FRAMES = 5 * 44100;
-    const auto buffer = Load(FRAMES);
+    const auto effect = Load(FRAMES);
 
-    const Sent first = PlayAndHear(*buffer, platform::SOUND_PLAY_LOOPING, 8820);
-    EXPECT_TRUE(SoundIsPlaying(*buffer));
+    const Sent first = PlayAndHear(*effect, 8820);
+    EXPECT_TRUE(SoundIsPlaying(*effect));
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front(), 0) << "the sound did not start at its beginning";
-    EXPECT_EQ(FirstBreak(first, FRAMES, true), -1) << "the sound skipped";
-    buffer->Stop();
-    EXPECT_FALSE(SoundIsPlaying(*buffer));
-    const uint32_t stopped = SoundPosition(*buffer);
+    EXPECT_EQ(FirstBreak(first, FRAMES), -1) << "the sound skipped";
+    effect->Stop();
+    EXPECT_FALSE(SoundIsPlaying(*effect));
+    const uint32_t stopped = SoundPosition(*effect);
     EXPECT_EQ(stopped % BYTES_PER_FRAME, 0u);
     EXPECT_LT(stopped, FRAMES * BYTES_PER_FRAME);
     // The mixer sends at most a few blocks of 1024 frames before their
@@ -194,104 +193,98 @@ TEST_F(SoundTest, StopKeepsThePositionPlayResumesThereAndRewindStartsOver) {
     // Stopped, it stands still while the mixer goes on sending silence.
     const size_t quiet = output->Mark();
     ASSERT_TRUE(output->WaitFor(quiet, [](const Sent& sent) { return sent.size() >= 4096; }));
-    EXPECT_TRUE(Sounded(output->Since(quiet)).empty()) << "the stopped buffer went on sounding";
-    EXPECT_EQ(SoundPosition(*buffer), stopped);
+    EXPECT_TRUE(Sounded(output->Since(quiet)).empty()) << "the stopped effect went on sounding";
+    EXPECT_EQ(SoundPosition(*effect), stopped);
 
     // Played again, it sounds on from where it stopped.
     const size_t resumed = output->Mark();
-    buffer->Play(platform::SOUND_PLAY_LOOPING);
+    effect->PlayLooping();
     ASSERT_TRUE(output->WaitFor(resumed, [](const Sent& sent) { return Sounded(sent).size() >= 2048; }));
     // Playing while it plays goes on without starting over.
-    buffer->Play(platform::SOUND_PLAY_LOOPING);
+    effect->PlayLooping();
     ASSERT_TRUE(output->WaitFor(resumed, [](const Sent& sent) { return Sounded(sent).size() >= 8192; }));
     const Sent again = Sounded(output->Since(resumed));
     EXPECT_EQ(again.front(), static_cast<int32_t>(stopped / BYTES_PER_FRAME));
-    EXPECT_EQ(FirstBreak(again, FRAMES, true), -1) << "the sound started over or skipped";
+    EXPECT_EQ(FirstBreak(again, FRAMES), -1) << "the sound started over or skipped";
 
-    // Rewound, it starts from its first frame.
-    buffer->Stop();
-    buffer->SetCurrentPosition(0);
-    EXPECT_EQ(SoundPosition(*buffer), 0u);
-    const Sent rewound = PlayAndHear(*buffer, platform::SOUND_PLAY_LOOPING, 1024);
-    EXPECT_TRUE(SoundIsPlaying(*buffer));
+    // Rewound when stopped, it starts from its first frame.
+    effect->Stop();
+    effect->Rewind();
+    EXPECT_EQ(SoundPosition(*effect), 0u);
+    const Sent rewound = PlayAndHear(*effect, 1024);
+    EXPECT_TRUE(SoundIsPlaying(*effect));
     ASSERT_FALSE(rewound.empty());
     EXPECT_EQ(rewound.front(), 0);
 }
 
-// A looping buffer sounds on past its end, from its first frame again; its
+// Rewound while it plays, the effect sounds on from its first frame: the
+// frames sent run on up to some frame and then from the first again,
+// without a stop.
+TEST_F(SoundTest, RewindWhilePlayingStartsOverAndPlaysOn) {
+    constexpr int32_t FRAMES = 5 * 44100;
+    const auto effect = Load(FRAMES);
+    const size_t start = output->Mark();
+    PlayAndHear(*effect, 8820);
+    effect->Rewind();
+    EXPECT_TRUE(SoundIsPlaying(*effect));
+    ASSERT_TRUE(output->WaitFor(start, [](const Sent& sent) {
+        const Sent sounded = Sounded(sent);
+        return FirstBreak(sounded, FRAMES) >= 0 &&
+               sounded.size() >= static_cast<size_t>(FirstBreak(sounded, FRAMES)) + 4096;
+    })) << "the rewound effect did not sound on";
+    const Sent sounded = Sounded(output->Since(start));
+    const int64_t restart = FirstBreak(sounded, FRAMES);
+    EXPECT_GE(sounded[static_cast<size_t>(restart) - 1], 8820 - 1)
+        << "the effect was cut short before the rewind";
+    EXPECT_EQ(sounded[static_cast<size_t>(restart)], 0)
+        << "the rewound effect did not start from its first frame";
+    const Sent after(sounded.begin() + restart, sounded.end());
+    EXPECT_EQ(FirstBreak(after, FRAMES), -1) << "the rewound effect skipped";
+}
+
+// A looping effect sounds on past its end, from its first frame again; its
 // position keeps moving and stays within the wave, and playing it again
-// after a stop goes on from there. Played once, the same wave sounds
-// through exactly once and stops, and plays from its start next time.
-TEST_F(SoundTest, LoopingBufferGoesOnPastItsEndAndWrapsRound) {
+// after a stop goes on from there.
+TEST_F(SoundTest, LoopingEffectGoesOnPastItsEndAndWrapsRound) {
     // Not a whole number of milliseconds long.
     constexpr int32_t FRAMES = 4411;
     constexpr uint32_t LENGTH = FRAMES * BYTES_PER_FRAME;
-    const auto looping = Load(FRAMES);
+    const auto effect = Load(FRAMES);
 
     const size_t start = output->Mark();
-    looping->Play(platform::SOUND_PLAY_LOOPING);
+    effect->PlayLooping();
     ASSERT_TRUE(output->WaitFor(start, [&](const Sent& sent) { return Wraps(Sounded(sent), FRAMES) >= 2; }))
-        << "the looping buffer did not go on past its end";
-    EXPECT_TRUE(SoundIsPlaying(*looping)) << "the looping buffer stopped at its end";
+        << "the looping effect did not go on past its end";
+    EXPECT_TRUE(SoundIsPlaying(*effect)) << "the looping effect stopped at its end";
     const Sent loops = Sounded(output->Since(start));
     EXPECT_EQ(loops.front(), 0);
-    EXPECT_EQ(FirstBreak(loops, FRAMES, true), -1) << "the loop skipped";
+    EXPECT_EQ(FirstBreak(loops, FRAMES), -1) << "the loop skipped";
 
-    const uint32_t early = SoundPosition(*looping);
+    const uint32_t early = SoundPosition(*effect);
     EXPECT_LT(early, LENGTH);
     uint32_t later = early;
     const auto positionMoves = [&] {
-        later = SoundPosition(*looping);
+        later = SoundPosition(*effect);
         return later != early;
     };
     EXPECT_TRUE(Eventually(positionMoves))
-        << "the position of the looping buffer stood still at byte " << early;
+        << "the position of the looping effect stood still at byte " << early;
     EXPECT_LT(later, LENGTH);
 
-    looping->Stop();
-    const uint32_t stopped = SoundPosition(*looping);
+    effect->Stop();
+    const uint32_t stopped = SoundPosition(*effect);
     EXPECT_LT(stopped, LENGTH);
-    const Sent resumed = PlayAndHear(*looping, platform::SOUND_PLAY_LOOPING, 2 * FRAMES);
+    const Sent resumed = PlayAndHear(*effect, 2 * FRAMES);
     EXPECT_EQ(resumed.front(), static_cast<int32_t>(stopped / BYTES_PER_FRAME));
-    EXPECT_EQ(FirstBreak(resumed, FRAMES, true), -1) << "the resumed loop skipped";
-    looping->Stop();
-
-    const auto once = Load(FRAMES, "Once.wav");
-    const size_t single = output->Mark();
-    once->Play(0);
-    ASSERT_TRUE(output->WaitFor(single, [&](const Sent& sent) {
-        const Sent sounded = Sounded(sent);
-        return !sounded.empty() && sounded.back() == FRAMES - 1;
-    })) << "the buffer played once never reached its end";
-    EXPECT_TRUE(Eventually([&] { return !SoundIsPlaying(*once); }))
-        << "the buffer played once did not stop at its end";
-    // A few blocks more, in which it must stay silent.
-    const size_t after = output->Mark();
-    ASSERT_TRUE(output->WaitFor(after, [](const Sent& sent) { return sent.size() >= 4096; }));
-    const Sent played = Sounded(output->Since(single));
-    ASSERT_EQ(played.size(), static_cast<size_t>(FRAMES))
-        << "the buffer played once did not sound exactly once";
-    EXPECT_EQ(played.front(), 0);
-    EXPECT_EQ(FirstBreak(played, FRAMES, false), -1);
-    once->Stop();
-    EXPECT_EQ(SoundPosition(*once), 0u);
-    const Sent replayed = PlayAndHear(*once, 0, 1024);
-    ASSERT_FALSE(replayed.empty());
-    EXPECT_EQ(replayed.front(), 0);
+    EXPECT_EQ(FirstBreak(resumed, FRAMES), -1) << "the resumed loop skipped";
 }
 
 TEST_F(SoundTest, MissingOrBrokenWaveFileIsRefused) {
     const auto broken = folder.Path() / "Broken.wav";
     std::ofstream(broken) << "RIFF but nothing else";
     for (const auto& path : {folder.Path() / "Missing.wav", broken}) {
-        EXPECT_THROW(sound->CreateSoundBufferFromFile(path.string()), platform::PlatformError) << path;
+        EXPECT_THROW(sound->LoadEffect(path.string()), platform::PlatformError) << path;
     }
-}
-
-TEST_F(SoundTest, PositionOutsideTheSoundIsRefused) {
-    const auto buffer = Load(100);
-    EXPECT_THROW(buffer->SetCurrentPosition(400), platform::PlatformError);
-    EXPECT_THROW(buffer->SetCurrentPosition(-4), platform::PlatformError);
 }
 
 }  // namespace

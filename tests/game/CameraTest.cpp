@@ -51,8 +51,8 @@ TEST_P(CameraTest, FrameLooksFromTheEyeAlongTheView) {
     // One frame drawn, the next ends at once: nothing moves in between.
     env.World().keyboardReads = {Keys({}), Keys({platform::KEY_ESCAPE}), Keys({})};
     RunGame(game);
-    ASSERT_EQ(env.World().transforms.count(platform::TRANSFORM_VIEW), 1u) << "no camera was set";
-    const Matrix& view = env.World().transforms[platform::TRANSFORM_VIEW];
+    ASSERT_EQ(env.World().transforms.count(platform::TransformKind::View), 1u) << "no camera was set";
+    const Matrix& view = env.World().transforms[platform::TransformKind::View];
 
     const float cp = std::cos(c.pitch), sp = std::sin(c.pitch);
     const float cy = std::cos(c.yaw), sy = std::sin(c.yaw);
