@@ -227,11 +227,12 @@ TEST_F(SoundTest, RewindWhilePlayingStartsOverAndPlaysOn) {
     PlayAndHear(*effect, 8820);
     effect->Rewind();
     EXPECT_TRUE(SoundIsPlaying(*effect));
-    ASSERT_TRUE(output->WaitFor(start, [](const Sent& sent) {
+    const auto soundsOnAfterARestart = [](const Sent& sent) {
         const Sent sounded = Sounded(sent);
-        return FirstBreak(sounded, FRAMES) >= 0 &&
-               sounded.size() >= static_cast<size_t>(FirstBreak(sounded, FRAMES)) + 4096;
-    })) << "the rewound effect did not sound on";
+        const int64_t restart = FirstBreak(sounded, FRAMES);
+        return restart >= 0 && sounded.size() >= static_cast<size_t>(restart) + 4096;
+    };
+    ASSERT_TRUE(output->WaitFor(start, soundsOnAfterARestart)) << "the rewound effect did not sound on";
     const Sent sounded = Sounded(output->Since(start));
     const int64_t restart = FirstBreak(sounded, FRAMES);
     EXPECT_GE(sounded[static_cast<size_t>(restart) - 1], 8820 - 1)
