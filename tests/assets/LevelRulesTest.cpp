@@ -17,7 +17,6 @@ constexpr double BOT_RADIUS = 1.5;
 constexpr double RAY_RADIUS = 0.4;
 constexpr double WINDOW_X = 3.5;
 constexpr double WINDOW_Z[2] = {12.5, 57.5};
-constexpr double EYE_HEIGHT = 2.8;
 
 struct Point {
     double X = 0.0;
@@ -152,22 +151,22 @@ TEST_F(LevelRules, WindowSquaresAreFreeOfRaySquares) {
 
 TEST_F(LevelRules, ShotAlongZFromBehindTheFirstWindowPassesBothWindows) {
     // The game's shot: points one unit apart from the eye; windows are marked
-    // at every point before the point may stop the ray.
+    // at every point before the point may stop the ray. A level shot keeps
+    // the eye's height, 2.8 or 2.85 while firing, below the 3 at which the
+    // ray leaves the level, so only the bounds and the obstacles stop it.
     for (const double startZ : {8.1, 9.0, 9.55, 10.2}) {
-        for (const double eyeY : {EYE_HEIGHT, EYE_HEIGHT + 0.05}) {
-            ASSERT_TRUE(Fits({WINDOW_X, startZ}, PLAYER_RADIUS))
-                << "the player cannot stand behind the window at z " << startZ;
-            bool passed[2] = {false, false};
-            for (Point p{WINDOW_X, startZ};; p.Z += 1.0) {
-                for (int w = 0; w < 2; w++) {
-                    passed[w] = passed[w] || InSquare(p, {WINDOW_X, WINDOW_Z[w]}, 1.0);
-                }
-                if (p.X < MinX || p.X > MaxX || eyeY > 3.0 || p.Z < MinZ || p.Z > MaxZ || StopsRay(p)) {
-                    break;
-                }
+        ASSERT_TRUE(Fits({WINDOW_X, startZ}, PLAYER_RADIUS))
+            << "the player cannot stand behind the window at z " << startZ;
+        bool passed[2] = {false, false};
+        for (Point p{WINDOW_X, startZ};; p.Z += 1.0) {
+            for (int w = 0; w < 2; w++) {
+                passed[w] = passed[w] || InSquare(p, {WINDOW_X, WINDOW_Z[w]}, 1.0);
             }
-            EXPECT_TRUE(passed[0] && passed[1]) << "shot from z " << startZ << " at height " << eyeY;
+            if (p.X < MinX || p.X > MaxX || p.Z < MinZ || p.Z > MaxZ || StopsRay(p)) {
+                break;
+            }
         }
+        EXPECT_TRUE(passed[0] && passed[1]) << "shot from z " << startZ;
     }
 }
 

@@ -54,7 +54,7 @@ void WriteBitmap(const std::filesystem::path& path, int32_t width, int32_t heigh
 }
 
 void WriteWave(const std::filesystem::path& path, int32_t frames,
-               const std::function<int16_t(int32_t)>& sample) {
+               const std::function<int16_t(int32_t)>& sample, const std::function<int16_t(int32_t)>& right) {
     constexpr uint32_t RATE = 44100;
     constexpr uint16_t CHANNELS = 2;
     const uint32_t dataBytes = static_cast<uint32_t>(frames) * CHANNELS * 2;
@@ -72,9 +72,8 @@ void WriteWave(const std::filesystem::path& path, int32_t frames,
     out.write("data", 4);
     Put32(out, dataBytes);
     for (int32_t frame = 0; frame < frames; ++frame) {
-        const auto value = static_cast<uint16_t>(sample(frame));
-        Put16(out, value);
-        Put16(out, value);
+        Put16(out, static_cast<uint16_t>(sample(frame)));
+        Put16(out, static_cast<uint16_t>(right ? right(frame) : sample(frame)));
     }
 }
 

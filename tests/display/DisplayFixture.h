@@ -24,9 +24,11 @@ using RgbOf = std::function<uint32_t(int32_t x, int32_t y)>;
 
 // An uncompressed 24-bit bitmap written byte by byte.
 void WriteBitmap(const std::filesystem::path& path, int32_t width, int32_t height, const RgbOf& color);
-// 16-bit stereo PCM at 44100 Hz; both channels carry sample(frame).
+// 16-bit stereo PCM at 44100 Hz; the left channel carries sample(frame),
+// the right one right(frame), or sample(frame) too when right is empty.
 void WriteWave(const std::filesystem::path& path, int32_t frames,
-               const std::function<int16_t(int32_t)>& sample);
+               const std::function<int16_t(int32_t)>& sample,
+               const std::function<int16_t(int32_t)>& right = nullptr);
 
 // Two triangles covering x0..x1 and y0..y1 at depth z, clockwise on the
 // screen, with tu, tv 0, 0 at the top-left corner.

@@ -67,7 +67,6 @@ copy_named_game() {
     copy_game "$game"
     printf '%s\r\n"%s"\r\n' -1 Ann >"$game/Data/Setting.dat"
 }
-click_enter() { xdotool mousemove $(( X + 84 + 80 )) $(( Y + 412 + 26 )) click 1; }
 
 echo "== A normal run writes nothing to stderr"
 copy_named_game
@@ -81,12 +80,11 @@ wait_for_end 10
 
 echo "== Signals"
 copy_named_game
+# launch_logged returns once the start window is placed and painted.
 launch_logged "$game"
-sleep 0.5
 signal_ends "start window" TERM
 
 launch_logged "$game"
-sleep 0.5
 signal_ends "start window" INT
 
 launch_logged "$game"
@@ -97,20 +95,20 @@ signal_ends menu TERM
 launch_logged "$game"
 click_enter
 wait_until 20 menu_shows || { screenshot no_menu; fail "the menu did not show"; }
-press Down
-press Down
-press Return
-wait_until 10 screen_is_white || fail "the credits did not show"
-sleep 0.5
+menu_select 2
+press_until 10 Return credits_show || fail "the credits did not show"
 signal_ends credits HUP
 
 launch_logged "$game"
 click_enter
 wait_until 20 menu_shows || { screenshot no_menu; fail "the menu did not show"; }
-press Return
-wait_until 30 game_shows || fail "the round did not start"
+press_until 30 Return game_shows || fail "the round did not start"
+# The button is held while the round goes on: its clock, top left, has
+# moved on since the button went down.
+overlay=(0 0 260 100)
+round_clock=$(pixels checksum "${overlay[@]}")
 xdotool mousedown 1
-sleep 1
+wait_until 10 region_differs "$round_clock" "${overlay[@]}" || fail "the round's clock did not move on"
 signal_ends mid-round TERM
 xdotool mouseup 1
 
@@ -121,9 +119,10 @@ for ending in ok TERM; do
     launch_logged "$game"
     click_enter
     wait_until 20 menu_shows || fail "the menu did not show"
+    # Pressed once only: a second Return would answer the box.
     press Return
     wait_until 20 message_box || fail "no message box for the missing mesh"
-    sleep 0.5
+    wait_until 5 test -s "$errors" || fail "nothing on stderr beside the message box"
     [ "$(wc -l <"$errors")" -eq 1 ] || fail "stderr holds not one line: $(cat "$errors")"
     line=$(cat "$errors")
     echo "   stderr: $line"
@@ -183,13 +182,12 @@ fi
 screenshot wide_menu
 echo "   black: $(left_bar) left, $(right_bar) right; white in the picture: $(picture_white)"
 
-press Return
 round_shows() {
     local white
     white=$(pixels count 255 255 255 240 0 370 140)
     [ "$white" -gt 500 ] && [ "$white" -lt 20000 ]
 }
-wait_until 30 round_shows || fail "the round did not start on the wide display"
+press_until 30 Return round_shows || fail "the round did not start on the wide display"
 screenshot wide_round
 
 started=$(now_ms)

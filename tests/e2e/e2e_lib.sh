@@ -192,9 +192,113 @@ message_box() {
     return 1
 }
 
-press() {
-    xdotool key "$1"
-    sleep 0.3
+# Keys go to whichever window has the focus; each script waits for what
+# the key makes the program show, by a deadline, instead of sleeping.
+press() { xdotool key "$1"; }
+
+# press_until SECONDS KEY CHECK...: presses KEY until CHECK holds, again
+# every few seconds while it does not, for at most SECONDS. For keys whose
+# second press does no harm once the first has been taken (Return on a
+# menu item, Escape on a text screen): a press that lands before the
+# program reads its keys again is not lost for good.
+press_until() {
+    local seconds=$1 key=$2 deadline
+    shift 2
+    deadline=$(( ${EPOCHREALTIME//[.,]/} + seconds * 1000000 ))
+    while :; do
+        xdotool key "$key"
+        wait_until 3 "$@" && return 0
+        [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || return 1
+    done
+}
+
+# region_differs CHECKSUM X Y W H: the region no longer shows the picture
+# whose checksum was taken.
+region_differs() {
+    local before=$1
+    shift
+    [ "$(pixels checksum "$@")" != "$before" ]
+}
+
+# The menu's four items stand in lines of MENU_LINE_HEIGHT pixels centred
+# on the screen, the chosen one in red: menu_highlight prints its number.
+# (Without its background picture the menu stands on whatever the screen
+# showed before, so only the red is looked at.)
+MENU_LINE_HEIGHT=40
+menu_highlight() {
+    local line top
+    for line in 0 1 2 3; do
+        top=$(( screen_height / 2 - MENU_LINE_HEIGHT * (2 - line) ))
+        if [ "$(pixels count 255 0 0 0 "$top" "$screen_width" "$MENU_LINE_HEIGHT")" -gt 0 ]; then
+            echo "$line"
+            return 0
+        fi
+    done
+    return 1
+}
+highlight_moved_from() {
+    local now
+    now=$(menu_highlight) && [ "$now" != "$1" ]
+}
+
+# menu_select ITEM: Up or Down until the menu shows ITEM (0 to 3) in red.
+# The menu takes an arrow only once it has seen both arrows up since the
+# last one, so a press that comes too soon after the last is ignored: each
+# press is judged by the highlight it moves, and made again when it moved
+# nothing.
+menu_select() {
+    local wanted=$1 seen deadline
+    deadline=$(( ${EPOCHREALTIME//[.,]/} + 30000000 ))
+    while :; do
+        seen=$(menu_highlight) || seen=
+        [ "$seen" != "$wanted" ] || return 0
+        [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || {
+            screenshot no_menu_item
+            fail "the menu never showed item $wanted chosen (it shows ${seen:-no chosen item})"
+        }
+        if [ -z "$seen" ]; then
+            sleep 0.1
+        elif [ "$seen" -lt "$wanted" ]; then
+            xdotool key Down
+            wait_until 3 highlight_moved_from "$seen" || true
+        else
+            xdotool key Up
+            wait_until 3 highlight_moved_from "$seen" || true
+        fi
+    done
+}
+
+# "Exit game" chosen and Return pressed; the caller waits for the end.
+exit_from_menu() {
+    menu_select 3
+    press Return
+}
+
+# The credits by their own layout: six lines of MENU_LINE_HEIGHT pixels
+# centred on the screen (the game runs at the screen's size, the last
+# resolution offered), black text on lines 0 ("CREDITS", short and
+# centred), 2, 3 and 5, nothing on lines 1 and 4, above line 0 or below
+# line 5, and nothing red. The highscore table has its title higher up and
+# its lines elsewhere; the menu has a red item.
+credits_line_y() { echo $(( screen_height / 2 - MENU_LINE_HEIGHT * (3 - $1) )); }
+# black_in_rows FIRST_Y HEIGHT [X WIDTH]
+black_in_rows() { pixels count 0 0 0 "${3:-0}" "$1" "${4:-$screen_width}" "$2"; }
+credits_show() {
+    screen_is_white && [ "$(pixels count 255 0 0)" -eq 0 ] || return 1
+    local line
+    for line in 0 2 3 5; do
+        [ "$(black_in_rows "$(credits_line_y "$line")" "$MENU_LINE_HEIGHT")" -gt 50 ] || return 1
+    done
+    for line in 1 4; do
+        [ "$(black_in_rows "$(credits_line_y "$line")" "$MENU_LINE_HEIGHT")" -eq 0 ] || return 1
+    done
+    [ "$(black_in_rows 0 "$(credits_line_y 0)")" -eq 0 ] || return 1
+    [ "$(black_in_rows "$(credits_line_y 6)" $(( screen_height - $(credits_line_y 6) )))" -eq 0 ] || return 1
+    # "CREDITS" is seven characters of 20 pixels: nothing of line 0 lies
+    # further than 100 pixels from the middle.
+    local middle=$(( screen_width / 2 ))
+    [ "$(black_in_rows "$(credits_line_y 0)" "$MENU_LINE_HEIGHT" 0 $(( middle - 100 )))" -eq 0 ] &&
+        [ "$(black_in_rows "$(credits_line_y 0)" "$MENU_LINE_HEIGHT" $(( middle + 100 )) $(( middle - 100 )))" -eq 0 ]
 }
 
 # start_program COMMAND...: runs the program in the background as $game_pid.
@@ -210,18 +314,41 @@ launch() {
     start_program "$1/tarvex"
     wait_for_start_window
 }
+
+# The start window is 577 x 486, centred on the screen, on its blue
+# background. The window manager may place the window, and the program
+# paint it, a moment after it maps: judged by a deadline, not at once.
+# The check runs in this shell, so the geometry of the last look stays in
+# X, Y, WIDTH and HEIGHT.
+start_window_placed() {
+    eval "$(xdotool getwindowgeometry --shell "$(start_window)")" || return 1
+    [ "$WIDTH" -eq 577 ] && [ "$HEIGHT" -eq 486 ] \
+        && [ "$X" -eq $(( (screen_width - 577) / 2 )) ] && [ "$Y" -eq $(( (screen_height - 486) / 2 )) ]
+}
+start_window_painted() { [ "$(pixels count 128 128 255)" -gt 150000 ]; }
 wait_for_start_window() {
     wait_until 20 start_window || fail "the start window did not show"
-    eval "$(xdotool getwindowgeometry --shell "$(start_window)")"
+    wait_until 10 start_window_placed || fail "start window is ${WIDTH:-?}x${HEIGHT:-?} at ${X:-?},${Y:-?}"
+    wait_until 10 start_window_painted || fail "the start window's blue background is missing"
 }
 
-# Types a name into the start window and clicks "ENTER".
-enter_name() {
+# The start window holds the keyboard focus (the window manager gives it
+# on a click, a moment later): only then do typed keys reach it.
+start_window_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(start_window)" ]; }
+
+# Clicks into the name box and waits until typed keys will reach it.
+click_name_box() {
     xdotool mousemove $(( X + 256 + 78 )) $(( Y + 328 + 10 )) click 1
-    sleep 0.3
+    wait_until 10 start_window_focused || fail "the start window did not take the keyboard focus"
+}
+click_enter() { xdotool mousemove $(( X + 84 + 80 )) $(( Y + 412 + 26 )) click 1; }
+
+# Types a name into the start window and clicks "ENTER". The window
+# handles the click and the keys in the order they were sent.
+enter_name() {
+    click_name_box
     xdotool type --delay 50 "$1"
-    sleep 0.3
-    xdotool mousemove $(( X + 84 + 80 )) $(( Y + 412 + 26 )) click 1
+    click_enter
 }
 
 # wait_for_end SECONDS: the program's exit status lands in $status.
@@ -231,14 +358,6 @@ wait_for_end() {
     wait "$game_pid" || status=$?
     untrack "$game_pid"
     game_pid=
-}
-
-# Down, Down, Down and Return on the menu: "Exit game".
-exit_from_menu() {
-    press Down
-    press Down
-    press Down
-    press Return
 }
 
 # highscore_entry FILE INDEX: "name score" of entry INDEX (0 to 4).

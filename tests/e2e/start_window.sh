@@ -18,52 +18,12 @@ screens=$3
 source "$(dirname "$0")/e2e_lib.sh"
 copy_game "$work/game"
 
-red_shows() { [ "$(pixels count 255 0 0)" -gt 0 ]; }
-
-# The credits by their own layout: six lines of LINE_HEIGHT pixels centred
-# on the screen (the game runs at the screen's size, the last resolution
-# offered), black text on lines 0 ("CREDITS", short and centred), 2, 3 and
-# 5, nothing on lines 1 and 4, above line 0 or below line 5, and nothing
-# red. The highscore table has its title higher up and its lines
-# elsewhere; the menu has a red item.
-LINE_HEIGHT=40
-credits_line_y() { echo $(( screen_height / 2 - LINE_HEIGHT * (3 - $1) )); }
-# black_in_rows FIRST_Y HEIGHT [X WIDTH]
-black_in_rows() { pixels count 0 0 0 "${3:-0}" "$1" "${4:-$screen_width}" "$2"; }
-credits_show() {
-    screen_is_white && ! red_shows || return 1
-    local line
-    for line in 0 2 3 5; do
-        [ "$(black_in_rows "$(credits_line_y "$line")" "$LINE_HEIGHT")" -gt 50 ] || return 1
-    done
-    for line in 1 4; do
-        [ "$(black_in_rows "$(credits_line_y "$line")" "$LINE_HEIGHT")" -eq 0 ] || return 1
-    done
-    [ "$(black_in_rows 0 "$(credits_line_y 0)")" -eq 0 ] || return 1
-    [ "$(black_in_rows "$(credits_line_y 6)" $(( screen_height - $(credits_line_y 6) )))" -eq 0 ] || return 1
-    # "CREDITS" is seven characters of 20 pixels: nothing of line 0 lies
-    # further than 100 pixels from the middle.
-    local middle=$(( screen_width / 2 ))
-    [ "$(black_in_rows "$(credits_line_y 0)" "$LINE_HEIGHT" 0 $(( middle - 100 )))" -eq 0 ] &&
-        [ "$(black_in_rows "$(credits_line_y 0)" "$LINE_HEIGHT" $(( middle + 100 )) $(( middle - 100 )))" -eq 0 ]
-}
-
 desktop_before=$("$probe" checksum)
 
 echo "== The start window shows, centred, 577 x 486"
+# launch waits until the window is placed and painted (see
+# wait_for_start_window), and fails saying where it stood if it never is.
 launch "$work/game"
-# The window manager may place the window, and the program paint it, a
-# moment after it maps: judged by a deadline, not at once.
-start_window_placed() {
-    eval "$(xdotool getwindowgeometry --shell "$(start_window)")" || return 1
-    [ "$WIDTH" -eq 577 ] && [ "$HEIGHT" -eq 486 ] \
-        && [ "$X" -eq $(( (screen_width - 577) / 2 )) ] && [ "$Y" -eq $(( (screen_height - 486) / 2 )) ]
-}
-start_window_painted() { [ "$(pixels count 128 128 255)" -gt 150000 ]; }
-# wait_until runs the check in this shell, so the geometry of the last
-# look stays in X, Y, WIDTH and HEIGHT for the message.
-wait_until 5 start_window_placed || fail "start window is ${WIDTH}x${HEIGHT} at $X,$Y"
-wait_until 5 start_window_painted || fail "the start window's blue background is missing"
 screenshot start_window
 
 echo "== A name with blanks around it and ENTER save the settings and open the menu"
@@ -77,17 +37,14 @@ wait_until 20 menu_shows || fail "the menu did not show"
 screenshot menu
 
 echo "== Down, Down, Return show the credits; Escape returns to the menu"
-press Down
-press Down
-press Return
-wait_until 10 credits_show || { screenshot no_credits; fail "the credits did not show (screen in no_credits.xwd)"; }
+menu_select 2
+press_until 10 Return credits_show || { screenshot no_credits; fail "the credits did not show (screen in no_credits.xwd)"; }
 screenshot credits
-press Escape
-wait_until 10 menu_shows || fail "Escape did not return to the menu"
+press_until 10 Escape menu_shows || fail "Escape did not return to the menu"
 
 echo "== Down, Return on Exit game end the program with status 0"
-press Down
-press Return
+[ "$(menu_highlight)" = 2 ] || fail "the menu came back with item $(menu_highlight) chosen, not the credits"
+exit_from_menu
 wait_for_end 10
 [ "$status" -eq 0 ] || fail "exit status $status"
 desktop_restored() { [ "$(pixels checksum)" = "$desktop_before" ]; }
@@ -108,7 +65,7 @@ enter_to_menu_and_exit() {
     local what=$1
     rm -f "$settings.before"
     cp "$settings" "$settings.before"
-    xdotool mousemove $(( X + 84 + 80 )) $(( Y + 412 + 26 )) click 1
+    click_enter
     if ! wait_until 20 menu_shows; then
         screenshot "no_menu_$what"
         if message_box >/dev/null; then fail "$what: a message box showed instead of the menu"; fi
@@ -122,14 +79,29 @@ enter_to_menu_and_exit() {
 
 # The resolution list: the choice box, 157 x 21 at 176, 364 in the window.
 # Its menu opens over it with the selected entry under the mouse; Up and
-# Return pick the entry before it.
+# Return pick the entry before it. Each step waits for what it shows: the
+# list open around the box, the highlight moved, then the list closed with
+# another entry in the box.
 choose_previous_resolution() {
+    local box=($(( X + 176 )) $(( Y + 364 )) 157 21)
+    local above=($(( X + 176 )) $(( Y + 364 - 100 )) 157 100)
+    local below=($(( X + 176 )) $(( Y + 364 + 21 )) 157 100)
+    local box_before above_before below_before open_look
+    box_before=$(pixels checksum "${box[@]}")
+    above_before=$(pixels checksum "${above[@]}")
+    below_before=$(pixels checksum "${below[@]}")
+    list_open() { region_differs "$above_before" "${above[@]}" || region_differs "$below_before" "${below[@]}"; }
     xdotool mousemove $(( X + 176 + 78 )) $(( Y + 364 + 10 )) click 1
-    sleep 0.5
+    wait_until 5 list_open || fail "the resolution list did not open"
+    open_look=$(pixels checksum $(( X + 176 )) $(( Y + 364 - 100 )) 157 221)
     xdotool key Up
-    sleep 0.2
+    wait_until 5 region_differs "$open_look" $(( X + 176 )) $(( Y + 364 - 100 )) 157 221 \
+        || fail "Up did not move in the resolution list"
     xdotool key Return
-    sleep 0.3
+    list_closed_on_another() {
+        ! list_open && region_differs "$box_before" "${box[@]}"
+    }
+    wait_until 5 list_closed_on_another || fail "the resolution list did not close on another entry"
 }
 
 echo "== A second launch shows the saved name: ENTER alone reaches the menu"
@@ -152,7 +124,7 @@ settings_hold "$chosen" Ann || fail "third launch: Setting.dat holds $(od -c "$s
 
 echo "== Twenty characters typed keep fourteen"
 launch "$work/game"
-xdotool mousemove $(( X + 256 + 78 )) $(( Y + 328 + 10 )) click 1
+click_name_box
 xdotool key End
 xdotool key --repeat 20 --delay 20 BackSpace
 enter_name ABCDEFGHIJKLMNOPQRST

@@ -9,13 +9,11 @@
 
 #include "GameplayLevel.h"
 #include "game/Menu.h"
+#include "tests/game/ScriptedPlayer.h"
 
 namespace {
 
 using testplatform::Keys;
-
-// Thrown from the call log to stop the menu, which never returns.
-struct ScriptDone {};
 
 std::string FileText(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -34,12 +32,14 @@ TEST(AfterGameTest, MouseAndSoundsAreReleasedBeforeTheTableIsUpdated) {
     env.directory.Write("Data/Background.bmp", "BM");
     testplatform::TestWorld& world = env.World();
     const std::filesystem::path table = env.directory.Path() / "Data" / "Highscore.dat";
-    // Return on the first pass starts a game, which is over after one frame.
-    world.keyboardReads = {Keys({platform::KEY_RETURN}), Keys({})};
+    // A game, over after one frame, then out through "Exit game".
     world.clockStep = 100.0f;
+    ScriptedPlayer player(*env.game, world);
+    player.MenuPresses = {Keys({platform::KEY_RETURN}), Keys({platform::KEY_DOWN}),
+                          Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
+                          Keys({platform::KEY_RETURN})};
 
     std::string tableBefore = FileText(table);
-    bool soundsStopped = false;
     std::vector<std::string> sequence;
     world.onCall = [&](const std::string& call) {
         const std::string tableNow = FileText(table);
@@ -52,13 +52,8 @@ TEST(AfterGameTest, MouseAndSoundsAreReleasedBeforeTheTableIsUpdated) {
             // Good enough for the empty table.
             env.game->round.Score = 500.0f;
         }
-        soundsStopped = soundsStopped || call == "SoundEffect.Stop(Shoot.wav)";
-        // The highscore screen's first line: the test has seen enough.
-        if (soundsStopped && call == "Surface.DrawText(Primary)") {
-            throw ScriptDone{};
-        }
     };
-    EXPECT_THROW(MainMenu(*env.game, "Ann"), ScriptDone);
+    EXPECT_EQ(player.Run("Ann"), 0);
     world.onCall = nullptr;
 
     const auto release = std::find(sequence.begin(), sequence.end(), "Mouse.Release");

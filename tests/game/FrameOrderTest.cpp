@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -290,6 +291,76 @@ TEST_F(FrameOrderTest, FirstShotComesOneFrameAfterThePress) {
     EXPECT_EQ(triggerFrame, 1);
     EXPECT_EQ(flashFrame, 2);
     EXPECT_EQ(drainFrame, 2);
+}
+
+// The button held through the raise: the weapon step of a frame makes the
+// weapon ready, and the mouse step of the same frame pulls the trigger.
+TEST_F(FrameOrderTest, ButtonHeldThroughTheRaiseFiresInTheFrameTheWeaponIsReady) {
+    game.weapon.State = WeaponState::Raising;
+    game.weapon.Timer = 0.0f;
+    game.weapon.BulletsLeft = 100;
+    // Frames of 0.2 seconds: the raise ends in frame 2.
+    world.clockReads = {0.0f, 0.2f, 0.4f, 0.6f, 90.0f};
+    platform::MouseState press;
+    press.buttons[0] = 0x80;
+    world.mouseReads = {press};
+
+    int frame = -1;
+    int readyFrame = 0;
+    int triggerFrame = 0;
+    world.onProcessEvents = [&] { ++frame; };
+    world.onCall = [&](const std::string& call) {
+        if (game.weapon.State != WeaponState::Raising && readyFrame == 0) {
+            readyFrame = frame;
+        }
+        if (call == "SoundEffect.PlayLooping(Shoot.wav)" && triggerFrame == 0) {
+            triggerFrame = frame;
+        }
+    };
+    RunGame(game);
+    world.onCall = nullptr;
+
+    EXPECT_EQ(readyFrame, 2);
+    EXPECT_EQ(triggerFrame, 2);
+}
+
+// A release read in an even firing frame, after the weapon step lit the
+// flash and jolted the eye: the frame is drawn with the flash off and the
+// camera back at the eye's height.
+TEST_F(FrameOrderTest, ReleaseCalmsTheFrameItIsReadIn) {
+    game.weapon.State = WeaponState::Firing;
+    game.weapon.BulletsLeft = 50;
+    // Frames of 0.1 seconds; each firing frame ejects a bullet, which notes
+    // the clock as well.
+    world.clockReads = {0.0f, 0.1f, 0.1f, 0.2f, 0.2f, 90.0f};
+    platform::MouseState press;
+    press.buttons[0] = 0x80;
+    world.mouseReads = {press, platform::MouseState{}};
+
+    int frame = -1;
+    bool flashLitInFrameTwo = false;
+    std::optional<bool> flashAtDraw;
+    std::optional<float> cameraHeightAtDraw;
+    world.onProcessEvents = [&] { ++frame; };
+    world.onCall = [&](const std::string& call) {
+        if (frame != 2) {
+            return;
+        }
+        flashLitInFrameTwo = flashLitInFrameTwo || world.lights[game.weapon.FlashLight].enabled;
+        if (call == "Renderer.BeginScene" && !flashAtDraw) {
+            flashAtDraw = world.lights[game.weapon.FlashLight].enabled;
+            // Level view: the view matrix takes the eye's height off y.
+            cameraHeightAtDraw = -world.transforms[platform::TransformKind::View].m[3][1];
+        }
+    };
+    RunGame(game);
+    world.onCall = nullptr;
+
+    EXPECT_TRUE(flashLitInFrameTwo) << "the weapon step of the even frame did not light the flash";
+    ASSERT_TRUE(flashAtDraw.has_value());
+    EXPECT_FALSE(*flashAtDraw);
+    EXPECT_FLOAT_EQ(*cameraHeightAtDraw, 2.8f);
+    EXPECT_EQ(game.weapon.State, WeaponState::Ready);
 }
 
 struct EndCase {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GameplayLevel.h"
+#include "engine/Math.h"
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "support/VectorExpectations.h"
@@ -64,6 +67,38 @@ TEST_F(GameResetTest, PlacesEverythingFromTheDataFiles) {
     EXPECT_EQ(game.bot.Blood.EffectVcnt, 0);
     EXPECT_EQ(env.engine.BackBuffer->TextColor(), platform::COLOR_WHITE);
     EXPECT_EQ(env.engine.Primary->TextColor(), platform::COLOR_WHITE);
+}
+
+// A point turned by pitch p about x, then by yaw y about y: x first, so
+// (0, 0, 1) ends at (-cos p sin y, sin p, cos p cos y) and (1, 0, 0) at
+// (cos y, 0, sin y).
+Vector3 TurnedBy(const Vector3& v, float pitch, float yaw) {
+    const float cp = std::cos(pitch), sp = std::sin(pitch);
+    const float cy = std::cos(yaw), sy = std::sin(yaw);
+    const Vector3 pitched = {v.x, v.y * cp + v.z * sp, -v.y * sp + v.z * cp};
+    return {pitched.x * cy - pitched.z * sy, pitched.y, pitched.x * sy + pitched.z * cy};
+}
+
+// The pickup and the bot stand turned as the start file says: the mesh
+// centred on its middle (the bot's key frames in x and z only), then
+// turned by the file's pitch and yaw. The shipped file turns neither, so
+// only other angles show a turn left out.
+TEST_F(GameResetTest, PickupAndBotAreTurnedByTheirStartAngles) {
+    gameplaytest::WriteStartup(env.directory, "11.5,0,9\n0,0\n8,1.2,9\n0.3,0.5\n11.5,0,24\n0.2,0.7\n");
+    ResetGame(game);
+    // The weapon is modelled from (0, 0.2, 0) to (0.4, 0.2, 1.2).
+    ExpectPosition(VertexPosition(game.weapon.PickupMesh.GetVertex(0)),
+                   TurnedBy({-0.2f, 0, -0.6f}, 0.3f, 0.5f), 1e-5f);
+    ExpectPosition(VertexPosition(game.weapon.PickupMesh.GetVertex(2)), TurnedBy({0.2f, 0, 0.6f}, 0.3f, 0.5f),
+                   1e-5f);
+    // The key frames are modelled from (2, h, 3) to (3, h, 4), h their
+    // height; drawn, the bot shows the standing one.
+    for (int frame = 0; frame < 4; ++frame) {
+        const Vector3 corner = {-0.5f, gameplaytest::KEY_FRAME_HEIGHTS[frame], -0.5f};
+        ExpectPosition(
+            VertexPosition(game.bot.Animation.GetKeyFrameObj(static_cast<int16_t>(frame))->GetVertex(0)),
+            TurnedBy(corner, 0.2f, 0.7f), 1e-5f);
+    }
 }
 
 TEST_F(GameResetTest, ShortStartupFileLeavesTheRestAsItWas) {

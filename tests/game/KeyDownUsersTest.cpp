@@ -1,63 +1,113 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "GameplayLevel.h"
+#include "game/Keyboard.h"
 #include "game/Menu.h"
 #include "game/PlayerMovement.h"
+#include "game/TextScreen.h"
 
 namespace {
 
-// A key state byte with only its low bit set: down, as any byte other than
-// zero is, for the menu and the movement alike (the text screens are
-// tested with WaitForEscape).
-platform::KeyboardState LowBit(int code) {
+// Thrown from the window system once a user has had its chance.
+struct PassesSpent {};
+
+// The keyboard state with one key's byte set.
+platform::KeyboardState With(int code, uint8_t byte) {
     platform::KeyboardState keys = {};
-    keys[static_cast<size_t>(code)] = 0x01;
+    keys[static_cast<size_t>(code)] = byte;
     return keys;
 }
 
-struct ScriptDone {};
-
-TEST(KeyDownUsersTest, MenuMovesAndChoosesOnALowBit) {
-    GameTestEnvironment env;
-    env.directory.Write("Data/Background.bmp", "BM");
-    testplatform::TestWorld& world = env.World();
-    // Down, let go, then Return: the credits screen comes up.
-    world.keyboardReads = {
-        LowBit(platform::KEY_DOWN), {}, LowBit(platform::KEY_DOWN), {}, LowBit(platform::KEY_RETURN)};
-    world.onCall = [&](const std::string&) {
-        if (!world.texts.empty() && world.texts.back().text == "CREDITS") {
-            throw ScriptDone{};
+// Stops a loop that waits for a key after a few passes, once.
+void LimitPasses(testplatform::TestWorld& world, int passes) {
+    world.onProcessEvents = [passes, count = 0]() mutable {
+        if (++count == passes + 1) {
+            throw PassesSpent{};
         }
     };
-    // A menu that never sees the keys would run for ever.
-    int passes = 0;
-    world.onProcessEvents = [&] {
-        if (++passes > 50) {
-            ADD_FAILURE() << "the menu did not take the keys";
-            throw ScriptDone{};
-        }
-    };
-    EXPECT_THROW(MainMenu(*env.game, "Ann"), ScriptDone);
-    world.onCall = nullptr;
 }
 
-TEST(KeyDownUsersTest, MovementWalksAndEndsOnALowBit) {
-    GameTestEnvironment env;
-    gameplaytest::LoadMiniLevel(env);
-    Game& game = *env.game;
-    game.round.FrameTime = 0.1f;
-    game.player.Position = {20, 0, 20};
-    game.player.Eye = {20, 2.8f, 20};
-    game.player.LookDir = {0, 0, 1};
+struct KeyUser {
+    const char* name;
+    // Whether the user took the key given with that state byte.
+    std::function<bool(uint8_t byte)> takes;
+};
 
-    env.World().keyboardReads = {LowBit(platform::KEY_UP)};
-    EXPECT_FALSE(MovePlayer(game.player, game.round, {game.level, game.bot}, env.engine).escaped);
-    EXPECT_GT(game.player.Position.z, 20.0f);
-
-    env.World().keyboardReads = {LowBit(platform::KEY_ESCAPE), {}};
-    EXPECT_TRUE(MovePlayer(game.player, game.round, {game.level, game.bot}, env.engine).escaped);
+// The menu, the text screens, the walk and the end of a game share one
+// test of a key: any state byte other than zero is a key down, not only
+// one with the high bit, and a zero byte is a key up.
+TEST(KeyDownUsersTest, AnyNonZeroStateByteIsDown) {
+    const std::vector<KeyUser> users = {
+        {"KeyDown",
+         [](uint8_t byte) { return KeyDown(With(platform::KEY_ESCAPE, byte), platform::KEY_ESCAPE); }},
+        {"the menu's arrows and Return",
+         [](uint8_t byte) {
+             GameTestEnvironment env;
+             env.directory.Write("Data/Background.bmp", "BM");
+             testplatform::TestWorld& world = env.World();
+             // Down, let go, Down, let go, Return: the credits come up.
+             world.keyboardReads = {With(platform::KEY_DOWN, byte),
+                                    {},
+                                    With(platform::KEY_DOWN, byte),
+                                    {},
+                                    With(platform::KEY_RETURN, byte)};
+             LimitPasses(world, 20);
+             try {
+                 MainMenu(*env.game, "Ann");
+             } catch (const PassesSpent&) {
+             }
+             for (const auto& text : world.texts) {
+                 if (text.text == "CREDITS") {
+                     return true;
+                 }
+             }
+             return false;
+         }},
+        {"a text screen's Escape",
+         [](uint8_t byte) {
+             GameTestEnvironment env;
+             env.World().heldKeys = With(platform::KEY_ESCAPE, byte);
+             LimitPasses(env.World(), 20);
+             try {
+                 WaitForEscape(env.engine);
+                 return true;
+             } catch (const PassesSpent&) {
+                 return false;
+             }
+         }},
+        {"walking",
+         [](uint8_t byte) {
+             GameTestEnvironment env;
+             gameplaytest::LoadMiniLevel(env);
+             Game& game = *env.game;
+             game.round.FrameTime = 0.1f;
+             game.player.Position = {20, 0, 20};
+             game.player.Eye = {20, 2.8f, 20};
+             env.World().keyboardReads = {With(platform::KEY_UP, byte)};
+             MovePlayer(game.player, game.round, {game.level, game.bot}, env.engine);
+             return game.player.Position.z > 20.0f;
+         }},
+        {"Escape in a game",
+         [](uint8_t byte) {
+             GameTestEnvironment env;
+             gameplaytest::LoadMiniLevel(env);
+             Game& game = *env.game;
+             game.player.Position = {20, 0, 20};
+             env.World().keyboardReads = {With(platform::KEY_ESCAPE, byte), {}};
+             return MovePlayer(game.player, game.round, {game.level, game.bot}, env.engine).escaped;
+         }},
+    };
+    for (const KeyUser& user : users) {
+        for (const uint8_t byte : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+            EXPECT_TRUE(user.takes(byte)) << user.name << " missed a key with the byte " << int{byte};
+        }
+        EXPECT_FALSE(user.takes(0)) << user.name << " took a key whose byte is 0";
+    }
 }
 
 }  // namespace

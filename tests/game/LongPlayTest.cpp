@@ -2,13 +2,13 @@
 
 #include <malloc.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "game/HighscoreTable.h"
 #include "support/GameTestEnvironment.h"
 #include "support/HighscoreFiles.h"
+#include "tests/game/MouseAim.h"
 #include "tests/game/ScriptedPlayer.h"
 
 // Two hundred rounds in a row through the menu on the shipped level, played
@@ -50,12 +50,6 @@ bool HighscoreTableIsValid(const Zi3v& engine, const std::filesystem::path& file
     return true;
 }
 
-// Mouse counts that turn the view to face the point.
-int32_t CountsToFace(const Game& game, const Vector3& point) {
-    const float wanted = std::atan2(-(point.x - game.player.Eye.x), point.z - game.player.Eye.z);
-    return static_cast<int32_t>(std::lround((game.player.View.y - wanted) / (6.283f / 1024.0f)));
-}
-
 // One round of the scripted player: walks sideways onto the pickup, then
 // keeps turning to the bot and fires in bursts, stepping forward now and
 // then. Most rounds end by Escape soon after the first frag; every
@@ -84,7 +78,7 @@ public:
             world.heldKeys = Keys({KEY_LEFT});
         } else {
             world.heldKeys = frame % 8 == 0 ? Keys({KEY_UP}) : platform::KeyboardState{};
-            mouse.x = CountsToFace(game, game.bot.Position);
+            mouse.x = gameplaytest::CountsToFace(game.player, game.bot.Position);
             mouse.buttons[0] = frame % 5 < 3 ? 0x80 : 0;
         }
         world.mouseReads.push_back(mouse);

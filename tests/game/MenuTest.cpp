@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,43 +70,14 @@ protected:
         EXPECT_THROW(MainMenu(*env.game, "Ann"), ScriptDone);
     }
 
-    // Runs the menu until it ends the program; returns the exit status. A
-    // menu that does not end within PASS_BUDGET passes fails the test,
-    // saying what it drew last, instead of running for ever.
+    // Runs the menu on the keyboard reads queued in the world until it ends
+    // the program; returns the exit status. The scripted player keeps
+    // every log and fails the test when the menu runs on past its budget.
     int RunToExit() {
-        static constexpr int PASS_BUDGET = 5000;
-        testplatform::TestWorld& world = env.World();
-        std::function<void()> script = world.onProcessEvents;
-        int passes = 0;
-        std::string lastText;
-        world.onProcessEvents = [&] {
-            if (!world.texts.empty()) {
-                lastText = world.texts.back().text;
-            }
-            if (++passes > PASS_BUDGET) {
-                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET
-                              << " passes; it last drew '" << lastText << "'";
-                throw ScriptDone{};
-            }
-            if (script) {
-                script();
-            }
-        };
-        int status = NOT_ENDED;
-        try {
-            MainMenu(*env.game, "Ann");
-        } catch (const ProgramEnded& ended) {
-            status = ended.status;
-        } catch (const ScriptDone&) {
-            if (passes <= PASS_BUDGET) {
-                ADD_FAILURE() << "the presses ran out before the program ended; the menu last drew '"
-                              << lastText << "'";
-            }
-        }
-        world.onProcessEvents = script;
-        return status;
+        ScriptedPlayer player(*env.game, env.World());
+        player.KeepLogs = true;
+        return player.Run("Ann");
     }
-    static constexpr int NOT_ENDED = -1;
 
     GameTestEnvironment env;
 };

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "WeaponFixture.h"
-#include "game/Frag.h"
 #include "game/ShotEffects.h"
 #include "game/ShotRay.h"
 
@@ -81,6 +80,22 @@ TEST_F(ScoringTest, HitTimeAddsUpOverBurstsAndMisses) {
     Update();
     EXPECT_EQ(game.bot.State, BotState::Dying);
     EXPECT_EQ(game.round.MessageText, "BOT FRAG: + 100");
+}
+
+// The frame whose drain empties the weapon still traces its shot: with
+// the bot on the ray and close to half a second of hits, that shot frags
+// it. The drain of that frame is not charged.
+TEST_F(ScoringTest, TheShotThatEmptiesTheWeaponStillHits) {
+    game.weapon.BulletsLeft = 1.5f;
+    game.bot.State = BotState::Standing;
+    game.bot.HitTime = 0.45f;
+    Update();
+    EXPECT_EQ(game.weapon.State, WeaponState::Lowering);
+    EXPECT_EQ(game.weapon.BulletsLeft, 0.0f);
+    EXPECT_FLOAT_EQ(game.bot.HitTime, 0.55f);
+    EXPECT_EQ(game.bot.State, BotState::Dying);
+    EXPECT_EQ(game.round.MessageText, "BOT FAST FRAG: + 150");
+    EXPECT_FLOAT_EQ(game.round.Score, 10 + 150);
 }
 
 struct DownedBotCase {
@@ -270,23 +285,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplyCase{"OneWindowAloneAddsNothing", Fired(true, false, {true, false}), 5, 0, 4, 0,
                                 "before", BotState::Standing}),
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
-
-// The frag is one call: the bot dies, the round gets the points and the
-// message.
-TEST(FragTest, TheBotDiesAndTheRoundGetsThePointsAndTheMessage) {
-    GameTestEnvironment env;
-    Game& game = *env.game;
-    game.bot.State = BotState::Walking;
-    game.bot.Timer = 1.5f;
-    game.round.Score = 20;
-    game.round.MessageTimer = 1;
-    FragBot(game.bot, game.round);
-    EXPECT_EQ(game.bot.State, BotState::Dying);
-    EXPECT_EQ(game.bot.Timer, 0.0f);
-    EXPECT_FLOAT_EQ(game.round.Score, 120);
-    EXPECT_TRUE(game.round.MessageVisible);
-    EXPECT_EQ(game.round.MessageText, "BOT FRAG: + 100");
-    EXPECT_EQ(game.round.MessageTimer, 0.0f);
-}
 
 }  // namespace

@@ -1,11 +1,17 @@
 #pragma once
-// Plays the user of the whole program after the start window, on the
-// in-memory platform: presses Escape whenever a screen asks for it, makes
-// its menu presses one after the other (each let go before the next), and
-// acts once per frame while a game runs. The last menu press must end the
-// program; the menu never returns otherwise. A menu that stops drawing
-// "Exit game" or ignores the presses would keep it waiting for ever: after
-// PassBudget passes without a press it fails, saying what it last saw.
+// Plays the user of the whole program from the menu, or from the start
+// window's "ENTER", on the in-memory platform: presses Escape whenever a
+// screen asks for it, makes its menu presses one after the other (each let
+// go before the next), and acts once per frame while a game runs. The last
+// menu press must end the program; the menu never returns otherwise. A
+// menu that stops drawing "Exit game" or ignores the presses would keep it
+// waiting for ever: after PassBudget passes without a press it fails,
+// saying what it last saw.
+//
+// A test that needs the keys of each pass exactly (a key held into the
+// next screen, two keys at once) queues them in the world's keyboardReads
+// instead: the player then presses nothing of its own until those and its
+// MenuPresses are used up, and only keeps the budget.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +41,9 @@ public:
     std::function<void(const std::vector<testplatform::TextCall>& texts,
                        const std::vector<std::string>& calls)>
         BeforeDroppingLogs;
+    // A short run may keep every log in the world for the test to read
+    // afterwards instead.
+    bool KeepLogs = false;
     // Passes of the event loop allowed between two presses: a round of 90
     // seconds at ten frames a second takes about a thousand.
     int PassBudget = 20000;
@@ -42,13 +51,21 @@ public:
     // Runs the menu until the program ends; returns the exit status, or
     // PRESSES_RAN_OUT when the presses ran out before the program ended.
     int Run(const std::string& playerName) {
+        return RunFrom([&] { MainMenu(game, playerName); });
+    }
+
+    // The same from another start, such as the start window's "ENTER";
+    // CAME_BACK when that returned without ending the program.
+    int RunFrom(const std::function<void()>& start) {
+        queuedReads = !world.keyboardReads.empty();
         world.onProcessEvents = [this] { ChooseKeys(); };
-        int status = PRESSES_RAN_OUT;
+        int status = CAME_BACK;
         try {
-            MainMenu(game, playerName);
+            start();
         } catch (const ProgramEnded& ended) {
             status = ended.status;
         } catch (const PressesRanOut&) {
+            status = PRESSES_RAN_OUT;
         } catch (const BudgetSpent&) {
             status = BUDGET_SPENT;
         }
@@ -59,6 +76,7 @@ public:
 
     static constexpr int PRESSES_RAN_OUT = -1;
     static constexpr int BUDGET_SPENT = -2;
+    static constexpr int CAME_BACK = -3;
 
 private:
     // Not std::exceptions, so that no skipped statement swallows them.
@@ -71,14 +89,16 @@ private:
         }
         const testplatform::TextCall shown =
             world.texts.empty() ? testplatform::TextCall{} : world.texts.back();
-        ReportLogs();
-        // Only the last text matters; the logs would grow through a long run.
-        world.texts.clear();
-        world.texts.push_back(shown);
-        keptTexts = 1;
-        world.draws.clear();
-        world.calls.clear();
-        world.lines.clear();
+        if (!KeepLogs) {
+            ReportLogs();
+            // Only the last text matters; the logs would grow through a long run.
+            world.texts.clear();
+            world.texts.push_back(shown);
+            keptTexts = 1;
+            world.draws.clear();
+            world.calls.clear();
+            world.lines.clear();
+        }
 
         if (++passesSincePress > PassBudget) {
             ADD_FAILURE() << "the scripted player made no menu press in " << PassBudget
@@ -86,6 +106,9 @@ private:
                           << (shown.surface.empty() ? "no surface" : shown.surface) << " with "
                           << MenuPresses.size() << " presses left";
             throw BudgetSpent{};
+        }
+        if (!world.keyboardReads.empty() || (queuedReads && MenuPresses.empty())) {
+            return;  // the test's own reads decide the keys
         }
         if (shown.text == "ESC to continue") {
             world.heldKeys = testplatform::Keys({platform::KEY_ESCAPE});
@@ -132,4 +155,5 @@ private:
     testplatform::TestWorld& world;
     int passesSincePress = 0;
     size_t keptTexts = 0;
+    bool queuedReads = false;
 };

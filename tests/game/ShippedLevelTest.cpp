@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include "engine/Math.h"
@@ -8,6 +8,7 @@
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "support/GameTestEnvironment.h"
+#include "tests/game/MouseAim.h"
 
 namespace {
 
@@ -66,18 +67,18 @@ protected:
         mouse.buttons[0] = button ? 0x80 : 0;
         env->World().mouseReads.push_back(mouse);
     }
-
-    // Mouse counts that turn the view to face the point, level.
-    int32_t CountsToFace(const Vector3& point) const {
-        const float wanted = std::atan2(-(point.x - game->player.Eye.x), point.z - game->player.Eye.z);
-        return static_cast<int32_t>(std::lround((game->player.View.y - wanted) / (6.283f / 1024.0f)));
-    }
 };
 
 // The start faces +z with the pickup to the left; both windows lie on the
-// line x = 3.5 further left.
+// line x = 3.5 further left. Firing costs points, but never below 0, so
+// before the bonus the score stays 0; the frame of the bonus drains to 0
+// and adds 100; the next frame, in which the player stops, drains once
+// more, 10 points a second of that frame's time step. (Each ejected bullet
+// notes the clock too, so the steps are a little over 0.02 seconds.)
 TEST_F(ShippedLevelTest, WindowShotFromBehindTheFirstWindowEarnsTheBonus) {
     float bonusAt = -1;
+    float scoreAtBonus = -1;
+    float highestBefore = 0;
     bool firing = false;
     Play(
         [&] {
@@ -94,20 +95,30 @@ TEST_F(ShippedLevelTest, WindowShotFromBehindTheFirstWindowEarnsTheBonus) {
         [&] {
             if (bonusAt < 0 && game->round.MessageText == "WINDOW SPECIAL: + 100") {
                 bonusAt = game->round.Elapsed;
+                scoreAtBonus = game->round.Score;
+            } else if (bonusAt < 0) {
+                highestBefore = std::max(highestBefore, game->round.Score);
             }
             return bonusAt >= 0;
         });
     ASSERT_GE(bonusAt, 0) << "no window bonus within " << FRAME_LIMIT << " frames";
     EXPECT_LT(bonusAt, 10.0f);
     EXPECT_TRUE(game->round.WindowPassed[0] && game->round.WindowPassed[1]);
-    EXPECT_GE(game->round.Score, 100 - 10 * bonusAt);
+    EXPECT_EQ(highestBefore, 0.0f);
+    EXPECT_EQ(scoreAtBonus, 100.0f);
+    EXPECT_FLOAT_EQ(game->round.Score, 100.0f - 10.0f * game->round.FrameTime);
+    EXPECT_NEAR(game->round.FrameTime, 0.02f, 0.005f);
 }
 
 // The bot stands beyond the doorway; the player takes the pickup, turns to
-// the bot and fires before the bot's first two seconds are over.
+// the bot and fires before the bot's first two seconds are over. As with
+// the bonus, the score stays 0 until the frag's 150, and the frame after
+// it drains once more.
 TEST_F(ShippedLevelTest, QuickShotAtTheStandingBotIsAFastFrag) {
     bool aimed = false;
     bool firing = false;
+    float scoreAtFrag = -1;
+    float highestBefore = 0;
     Play(
         [&] {
             if (game->weapon.State == WeaponState::None) {
@@ -116,18 +127,30 @@ TEST_F(ShippedLevelTest, QuickShotAtTheStandingBotIsAFastFrag) {
             }
             Hold({});
             if (!aimed) {
-                MoveMouse(CountsToFace(game->bot.Position), false);
+                MoveMouse(gameplaytest::CountsToFace(game->player, game->bot.Position), false);
                 aimed = true;
             } else if (game->weapon.State == WeaponState::Ready && !firing) {
                 MoveMouse(0, true);
                 firing = true;
             }
         },
-        [&] { return game->bot.State == BotState::Dying; });
+        [&] {
+            if (game->bot.State != BotState::Dying) {
+                highestBefore = std::max(highestBefore, game->round.Score);
+                return false;
+            }
+            if (scoreAtFrag < 0) {
+                scoreAtFrag = game->round.Score;
+            }
+            return true;
+        });
     ASSERT_EQ(game->bot.State, BotState::Dying) << "no frag within " << FRAME_LIMIT << " frames";
     EXPECT_EQ(game->round.MessageText, "BOT FAST FRAG: + 150");
     EXPECT_LT(game->round.Elapsed, 2.0f);
-    EXPECT_GE(game->round.Score, 140.0f);
+    EXPECT_EQ(highestBefore, 0.0f);
+    EXPECT_EQ(scoreAtFrag, 150.0f);
+    EXPECT_FLOAT_EQ(game->round.Score, 150.0f - 10.0f * game->round.FrameTime);
+    EXPECT_NEAR(game->round.FrameTime, 0.02f, 0.005f);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "game/Keyboard.h"
 #include "game/TextScreen.h"
 #include "support/GameTestEnvironment.h"
 
@@ -77,25 +76,6 @@ TEST(TextScreen, WaitForEscapePollsUntilEscapeIsDown) {
 TEST(TextScreen, WaitForEscapeReturnsAfterOnePollWhenEscapeIsHeld) {
     GameTestEnvironment env;
     env.World().heldKeys = Keys({platform::KEY_ESCAPE});
-    WaitForEscape(env.engine);
-    EXPECT_EQ(env.World().CountCalls("Keyboard.Read"), 1);
-}
-
-// The menu, the text screens and the movement share one test of a key:
-// any state byte other than zero is a key down, not only the high bit.
-TEST(KeyDownTest, AnyNonZeroStateByteIsDown) {
-    platform::KeyboardState keys = {};
-    EXPECT_FALSE(KeyDown(keys, platform::KEY_ESCAPE));
-    keys[platform::KEY_ESCAPE] = 0x01;
-    EXPECT_TRUE(KeyDown(keys, platform::KEY_ESCAPE));
-    keys[platform::KEY_ESCAPE] = 0x80;
-    EXPECT_TRUE(KeyDown(keys, platform::KEY_ESCAPE));
-    EXPECT_FALSE(KeyDown(keys, platform::KEY_RETURN));
-}
-
-TEST(TextScreen, WaitForEscapeTakesAnyNonZeroByteAsDown) {
-    GameTestEnvironment env;
-    env.World().heldKeys[platform::KEY_ESCAPE] = 0x01;
     WaitForEscape(env.engine);
     EXPECT_EQ(env.World().CountCalls("Keyboard.Read"), 1);
 }

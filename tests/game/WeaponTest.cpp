@@ -125,32 +125,6 @@ TEST_F(WeaponFixture, HeldWeaponShowsItsRestOrientationTurnedByTheView) {
                    Sum(game.player.Eye, RotateVector(gameplaytest::WEAPON_OFFSET, game.player.View)));
 }
 
-TEST_F(WeaponFixture, ButtonHeldThroughTheRaiseFiresWhenReady) {
-    game.round.FrameTime = 0.2f;
-    game.weapon.State = WeaponState::Raising;
-    Update();
-    Mouse(true);
-    EXPECT_EQ(game.weapon.State, WeaponState::Raising);
-    Update();
-    Mouse(true);
-    EXPECT_EQ(game.weapon.State, WeaponState::Firing);
-    EXPECT_TRUE(ShootSound().playing);
-    EXPECT_EQ(ShootSound().rewinds, 1);
-}
-
-TEST_F(WeaponFixture, FirstShotComesOneFrameAfterThePress) {
-    HoldReadyWeapon();
-    Update();
-    Mouse(true);
-    EXPECT_EQ(game.weapon.BulletsLeft, 100.0f);
-    EXPECT_EQ(game.round.Score, 50.0f);
-    const int flashUpdates = env.World().CountCalls("Renderer.SetLight");
-    Update();
-    EXPECT_FLOAT_EQ(game.weapon.BulletsLeft, 99.0f);
-    EXPECT_FLOAT_EQ(game.round.Score, 49.0f);
-    EXPECT_EQ(env.World().CountCalls("Renderer.SetLight"), flashUpdates + 1);
-}
-
 TEST_F(WeaponFixture, FlashAndJoltOnEvenFramesOnly) {
     HoldReadyWeapon();
     game.weapon.State = WeaponState::Firing;
@@ -166,17 +140,33 @@ TEST_F(WeaponFixture, FlashAndJoltOnEvenFramesOnly) {
     EXPECT_FALSE(FlashSlot().enabled);
 }
 
-TEST_F(WeaponFixture, ReleasingTheButtonCalmsTheWeaponAtOnce) {
+// The fire button's step on its own; where it stands in the frame, and so
+// which frame a press or a release shows in, is FrameOrderTest's.
+TEST_F(WeaponFixture, ReleasingTheButtonCalmsTheWeapon) {
     HoldReadyWeapon();
-    Mouse(true);
-    frameNumber = 1;
-    Update();  // an even frame: flash lit, eye jolted
-    ASSERT_TRUE(FlashSlot().enabled);
+    game.weapon.State = WeaponState::Firing;
+    // As an even firing frame leaves it: flash lit, eye jolted, sound on.
+    FlashSlot().enabled = true;
+    game.player.Eye.y = 2.85f;
+    ShootSound().playing = true;
     Mouse(false);
     EXPECT_EQ(game.weapon.State, WeaponState::Ready);
     EXPECT_FALSE(FlashSlot().enabled);
     EXPECT_FLOAT_EQ(game.player.Eye.y, 2.8f);
     EXPECT_FALSE(ShootSound().playing);
+}
+
+TEST_F(WeaponFixture, PressingTheButtonWhenReadyStartsTheShotFromItsBeginning) {
+    HoldReadyWeapon();
+    Mouse(true);
+    EXPECT_EQ(game.weapon.State, WeaponState::Firing);
+    EXPECT_TRUE(ShootSound().playing);
+    EXPECT_EQ(ShootSound().rewinds, 1);
+    // Held on, firing goes on without starting the sound again.
+    Mouse(true);
+    EXPECT_EQ(game.weapon.State, WeaponState::Firing);
+    EXPECT_EQ(ShootSound().rewinds, 1);
+    EXPECT_EQ(ShootSound().starts, 1);
 }
 
 struct DrainCase {

@@ -10,6 +10,7 @@
 #include "start/StartScreen.h"
 #include "support/FakeStartView.h"
 #include "support/GameTestEnvironment.h"
+#include "tests/game/ScriptedPlayer.h"
 
 namespace {
 
@@ -40,15 +41,10 @@ protected:
         FakeStartView view;
         LoadStartScreen(engine, view);
         view.name = "Ann";
-        platform.world.keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}),
-                                        Keys({platform::KEY_DOWN}), Keys({}),
-                                        Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
-        try {
-            EnterGame(game, view);
-            ADD_FAILURE() << "ENTER came back";
-        } catch (const ProgramEnded& ended) {
-            EXPECT_EQ(ended.status, 0);
-        }
+        ScriptedPlayer player(game, platform.world);
+        player.MenuPresses = {Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
+                              Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
+        EXPECT_EQ(player.RunFrom([&] { EnterGame(game, view); }), 0);
         return platform.world.messageBoxes;
     }
 

@@ -9,6 +9,7 @@
 #include "start/StartScreen.h"
 #include "support/FakeStartView.h"
 #include "support/GameTestEnvironment.h"
+#include "tests/game/ScriptedPlayer.h"
 
 namespace {
 
@@ -34,34 +35,14 @@ protected:
     std::string SettingsText() const { return ReadWholeFile(directory.Path() / "Data" / "Setting.dat"); }
 
     // Clicks "ENTER"; in the menu the user goes straight down to
-    // "Exit game". Returns the exit status. A menu that has not ended the
-    // program after PASS_BUDGET passes fails the test, saying what it drew
-    // last, instead of running for ever.
+    // "Exit game". Returns the exit status; the scripted player fails the
+    // test when the menu does not end the program within its budget.
     int EnterAndExit() {
-        static constexpr int PASS_BUDGET = 5000;
-        struct BudgetSpent {};
-        World().keyboardReads = {Keys({platform::KEY_DOWN}), Keys({}),
-                                 Keys({platform::KEY_DOWN}), Keys({}),
-                                 Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
-        int passes = 0;
-        World().onProcessEvents = [&] {
-            if (++passes > PASS_BUDGET) {
-                ADD_FAILURE() << "the menu did not end the program in " << PASS_BUDGET
-                              << " passes; it last drew '"
-                              << (World().texts.empty() ? "" : World().texts.back().text) << "'";
-                throw BudgetSpent{};
-            }
-        };
-        int status = -1;
-        try {
-            EnterGame(game, view);
-            ADD_FAILURE() << "ENTER came back";
-        } catch (const ProgramEnded& ended) {
-            status = ended.status;
-        } catch (const BudgetSpent&) {
-        }
-        World().onProcessEvents = nullptr;
-        return status;
+        ScriptedPlayer player(game, World());
+        player.KeepLogs = true;
+        player.MenuPresses = {Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
+                              Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
+        return player.RunFrom([&] { EnterGame(game, view); });
     }
 
     bool MenuShown() const {
@@ -133,7 +114,10 @@ TEST_F(StartScreenTest, NoGraphicsPlatformEndsTheProgramBeforeTheWindowShows) {
 }
 
 TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
+    // Every reading of the clock a second later than the one before, so
+    // the seed shows which reading it came from.
     World().clockNow = 4321.5f;
+    World().clockStep = 1.0f;
     LoadStartScreen(engine, view);
     view.selected = 0;
     view.name = "  Ann  ";
@@ -171,10 +155,15 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
     // The exit shows the cursor again.
     EXPECT_TRUE(World().cursorVisible);
 
-    // Seeded with the clock reading taken at ENTER.
+    // Seeded with the clock reading taken at ENTER, the first one; a seed
+    // from the reading after it would draw another number.
     testplatform::TestPlatform reference;
     reference.Random().Seed(4321.5f);
-    EXPECT_EQ(platform.Random().Next(), reference.Random().Next());
+    testplatform::TestPlatform later;
+    later.Random().Seed(4322.5f);
+    const float drawn = platform.Random().Next();
+    EXPECT_EQ(drawn, reference.Random().Next());
+    EXPECT_NE(drawn, later.Random().Next());
 }
 
 // The near and far planes handed to the projection at ENTER, read back from

@@ -1,25 +1,56 @@
 # Starts a private Xvfb with a window manager for the display and
-# end-to-end tests, and stops it when the calling script exits.
+# end-to-end tests, and stops both when the calling script exits. The
+# server picks a free display number itself (-displayfd), so two runs at
+# once never race for one; its log and the window manager's go into a
+# folder of this run only. A server or window manager that is not ready
+# within its deadline stops the calling script with what its log says.
+#
+# Deadlines are real time: on a loaded machine each try may take long, but
+# the wait gives up only once the time has passed.
+XVFB_READY_SECONDS=20
+
+# xvfb_now_ms: milliseconds of real time.
+xvfb_now_ms() { echo $(( ${EPOCHREALTIME//[.,]/} / 1000 )); }
+
+# xvfb_fail MESSAGE LOG: says what went wrong, with the log, and fails.
+xvfb_fail() {
+    echo "start_virtual_display: $1" >&2
+    [ ! -s "$2" ] || sed 's/^/    /' "$2" >&2
+    return 1
+}
+
 start_virtual_display() {
-    local display_number=$(( 90 + RANDOM % 400 ))
-    while [ -e "/tmp/.X${display_number}-lock" ]; do
-        display_number=$(( display_number + 1 ))
-    done
-    Xvfb ":${display_number}" -screen 0 1024x768x24 -nolisten tcp >/tmp/tarvex-xvfb.log 2>&1 &
+    XVFB_LOGS=$(mktemp -d "${TMPDIR:-/tmp}/tarvex-xvfb.XXXXXX")
+    local number_file="$XVFB_LOGS/display" deadline
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$XVFB_LOGS/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":${display_number}"
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
+    trap 'kill "${WM_PID:-}" "$XVFB_PID" 2>/dev/null || true; rm -rf "$XVFB_LOGS"' EXIT
+
+    # The server writes its number once it accepts connections.
+    deadline=$(( $(xvfb_now_ms) + XVFB_READY_SECONDS * 1000 ))
+    until [ -s "$number_file" ]; do
+        kill -0 "$XVFB_PID" 2>/dev/null || { xvfb_fail "Xvfb ended at start-up" "$XVFB_LOGS/xvfb.log"; return 1; }
+        [ "$(xvfb_now_ms)" -lt "$deadline" ] \
+            || { xvfb_fail "Xvfb did not start within ${XVFB_READY_SECONDS} s" "$XVFB_LOGS/xvfb.log"; return 1; }
+        sleep 0.05
     done
-    openbox >/tmp/tarvex-openbox.log 2>&1 &
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    xdpyinfo >/dev/null 2>&1 \
+        || { xvfb_fail "Xvfb on $DISPLAY does not answer" "$XVFB_LOGS/xvfb.log"; return 1; }
+
+    openbox >"$XVFB_LOGS/openbox.log" 2>&1 &
     WM_PID=$!
     # A full-screen window asked for before the window manager runs can
     # wait for ever for its configure event: wait until it has announced
     # itself.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    deadline=$(( $(xvfb_now_ms) + XVFB_READY_SECONDS * 1000 ))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$WM_PID" 2>/dev/null \
+            || { xvfb_fail "the window manager ended at start-up" "$XVFB_LOGS/openbox.log"; return 1; }
+        [ "$(xvfb_now_ms)" -lt "$deadline" ] || {
+            xvfb_fail "the window manager did not start within ${XVFB_READY_SECONDS} s" "$XVFB_LOGS/openbox.log"
+            return 1
+        }
         sleep 0.1
     done
-    trap 'kill "$WM_PID" "$XVFB_PID" 2>/dev/null || true' EXIT
 }
