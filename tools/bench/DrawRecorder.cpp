@@ -30,23 +30,23 @@ void DrawRecorder::SetTransform(int32_t type, const Matrix& matrix) {
 }
 
 void DrawRecorder::GrowLightSlots(int32_t index) {
-    if (index >= 0 && static_cast<size_t>(index) >= state.lights.size()) {
-        state.lights.resize(static_cast<size_t>(index) + 1);
-        state.lightEnabled.resize(static_cast<size_t>(index) + 1);
+    if (index >= 0 && static_cast<size_t>(index) >= state.lights.lights.size()) {
+        state.lights.lights.resize(static_cast<size_t>(index) + 1);
+        state.lights.states.resize(static_cast<size_t>(index) + 1);
     }
 }
 
 void DrawRecorder::SetLight(int32_t index, const LightRecord& light) {
     real->SetLight(index, light);
     GrowLightSlots(index);
-    state.lights[static_cast<size_t>(index)] = light;
+    state.lights.lights[static_cast<size_t>(index)] = light;
     state.lightsChanged = true;
 }
 
 void DrawRecorder::LightEnable(int32_t index, bool on) {
     real->LightEnable(index, on);
     GrowLightSlots(index);
-    state.lightEnabled[static_cast<size_t>(index)] = on;
+    state.lights.states[static_cast<size_t>(index)].enabled = on;
     state.lightsChanged = true;
 }
 
@@ -92,12 +92,7 @@ void DrawRecorder::DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, c
         return;
     }
     if (state.lightsChanged || frame->lightSets.empty()) {
-        std::vector<LightRecord>& enabled = frame->lightSets.emplace_back();
-        for (size_t slot = 0; slot < state.lights.size(); ++slot) {
-            if (state.lightEnabled[slot]) {
-                enabled.push_back(state.lights[slot]);
-            }
-        }
+        frame->lightSets.push_back(state.lights);
         state.lightsChanged = false;
     }
     RecordedDraw draw;

@@ -9,6 +9,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/platform/LightSelection.h"
 #include "engine/platform/Platform.h"
 
 namespace bench {
@@ -23,13 +24,20 @@ struct RecordedDraw {
     int32_t vertexCount = 0;
 };
 
+// Every light slot as the device held it for a draw: the lights and their
+// switches, indexed by slot number.
+struct RecordedLights {
+    std::vector<LightRecord> lights;
+    std::vector<platform::LightSlotState> states;
+};
+
 struct RecordedFrame {
     Matrix view;
     Matrix projection;
     uint32_t ambient = 0;
     uint32_t clearColor = 0;
-    // The enabled lights in slot order, one set for each change.
-    std::vector<std::vector<LightRecord>> lightSets;
+    // One set for each change of the lights.
+    std::vector<RecordedLights> lightSets;
     std::vector<Vertex> vertices;
     std::vector<RecordedDraw> draws;
 };
@@ -44,8 +52,7 @@ struct DeviceState {
     GLuint texture = 0;
     MaterialRecord material;
     uint32_t cullMode = platform::CULL_COUNTERCLOCKWISE;
-    std::vector<LightRecord> lights;
-    std::vector<bool> lightEnabled;
+    RecordedLights lights;
     bool lightsChanged = true;
 };
 
