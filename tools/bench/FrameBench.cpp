@@ -163,8 +163,8 @@ struct Replay {
 
     // The driver compiles its shader variants on first use; that belongs to
     // no frame.
-    void Prepare(Resolution resolution, const DeviceState& device) {
-        renderer = std::make_unique<RawRenderer>(resolution.width, resolution.height, device, frames);
+    void Prepare(Resolution resolution, const RendererState& state) {
+        renderer = std::make_unique<RawRenderer>(resolution.width, resolution.height, state, frames);
         for (const RecordedFrame& frame : frames) {
             renderer->DrawFrame(&frame);
         }
@@ -253,7 +253,7 @@ ResolutionFigures MeasureResolution(const Options& options, Resolution resolutio
     session.Play(options.frames, 0, recordEvery, &replays.staleFlashes.frames);
     session.RemoveStaleFlashes();
     for (Replay* replay : {&replays.plain, &replays.fullPool, &replays.staleFlashes}) {
-        replay->Prepare(resolution, session.Device());
+        replay->Prepare(resolution, session.Renderer());
     }
     // The driver meets some state combinations only when the replays run
     // between the game's frames; it compiles for them once, here.

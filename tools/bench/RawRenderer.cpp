@@ -35,7 +35,7 @@ float Channel(uint32_t color, int shift) { return static_cast<float>((color >> s
 
 }  // namespace
 
-RawRenderer::RawRenderer(int width, int height, const DeviceState& device,
+RawRenderer::RawRenderer(int width, int height, const RendererState& renderer,
                          const std::vector<RecordedFrame>& frames)
     : width(width), height(height), frames(frames) {
     CreateProgram();
@@ -54,8 +54,8 @@ RawRenderer::RawRenderer(int width, int height, const DeviceState& device,
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, tu)));
     glGenSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, device.linearMagnification ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, device.linearMinification ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, renderer.linearFiltering ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, renderer.linearFiltering ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenBuffers(1, &lightBuffer);
