@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/LightSelection.h"
 #include "game/HighscoreTable.h"
 #include "support/GameTestEnvironment.h"
 #include "support/HighscoreFiles.h"
@@ -62,7 +63,9 @@ int32_t CountsToFace(const Game& game, const Vector3& point) {
 
 // One round of the scripted player: walks sideways onto the pickup, then
 // keeps turning to the bot and fires in bursts, stepping forward now and
-// then. Most rounds end by Escape soon after the first frag; every
+// then. Most rounds end by Escape soon after the first frag, pressed
+// mid-burst as players do: the round's flash is left as the burst left it,
+// often lit, and stays so through all later rounds. Every
 // FULL_ROUND_EVERY-th round is played until the clock ends it.
 class RoundScript {
 public:
@@ -83,14 +86,16 @@ public:
             fragFrame = frame;
         }
         platform::MouseState mouse;
-        if (fragFrame >= 0 && frame > fragFrame + FRAMES_AFTER_FRAG && round % FULL_ROUND_EVERY != 0) {
+        const bool firingLastFrame = FireButtonDown(frame - 1);
+        if (fragFrame >= 0 && frame > fragFrame + FRAMES_AFTER_FRAG && round % FULL_ROUND_EVERY != 0 &&
+            firingLastFrame) {
             world.heldKeys = Keys({platform::KEY_ESCAPE});
         } else if (game.weapon.State == WeaponState::None) {
             world.heldKeys = Keys({KEY_LEFT});
         } else {
             world.heldKeys = frame % 8 == 0 ? Keys({KEY_UP}) : platform::KeyboardState{};
             mouse.x = CountsToFace(game, game.bot.Position);
-            mouse.buttons[0] = frame % 5 < 3 ? 0x80 : 0;
+            mouse.buttons[0] = FireButtonDown(frame) ? 0x80 : 0;
         }
         world.mouseReads.push_back(mouse);
     }
@@ -98,6 +103,8 @@ public:
     int framesPlayed = 0;
 
 private:
+    static bool FireButtonDown(int frame) { return frame % 5 < 3; }
+
     int round = 0;
     int frame = 0;
     int fragFrame = -1;
@@ -109,6 +116,10 @@ class RoundLighting {
 public:
     void Look(const Game& game, const testplatform::TestWorld& world) {
         ++frames;
+        if (frames == 1) {
+            enabledAtStart = static_cast<int>(std::count_if(world.lights.begin(), world.lights.end(),
+                                                            [](const auto& slot) { return slot.enabled; }));
+        }
         const std::vector<int32_t> shading = world.ShadingSlots();
         const auto Shades = [&](int32_t slot) {
             return std::find(shading.begin(), shading.end(), slot) != shading.end();
@@ -133,6 +144,9 @@ public:
     }
 
     int frames = 0;
+    // Slots switched on as the round began: the level's, the round's flash
+    // and the flashes earlier rounds left on.
+    int enabledAtStart = 0;
     int flashFrames = 0;
     int darkFrames = 0;
     std::string firstDark;
@@ -202,9 +216,11 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepLightingMemoryAndHighscoresInCh
     EXPECT_TRUE(world.messageBoxes.empty());
     // What the player saw in the last round.
     EXPECT_EQ(env.game->level.Landscape.LightCount, 5);
+    EXPECT_GT(lastRound.enabledAtStart, platform::MAX_SHADING_LIGHTS)
+        << "the rounds left too few flashes on to fill what a draw is shaded by";
     EXPECT_GT(lastRound.flashFrames, 0) << "the last round never lit its flash";
-    EXPECT_EQ(lastRound.darkFrames, 0) << "of " << lastRound.frames << " frames of the last round; first "
-                                       << lastRound.firstDark;
+    EXPECT_EQ(lastRound.darkFrames, 0)
+        << "of " << lastRound.frames << " frames of the last round; first " << lastRound.firstDark;
     ::testing::Test::RecordProperty("frames_played", script.framesPlayed);
     ::testing::Test::RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(lastHeap) -
                                                                         static_cast<long long>(settledHeap)));
