@@ -46,6 +46,9 @@ public:
 
     // Light slots of the renderer.
     int16_t AddLight(const LightRecord& light);
+    // The same for one of the level's own lights: pinned, it shades however
+    // many other slots are enabled.
+    int16_t AddPinnedLight(const LightRecord& light);
     void RemoveLight(int16_t index);
     void UpdateLight(int16_t index, const LightRecord& light);
     void EnableLight(int16_t index, bool on);

@@ -74,7 +74,9 @@ void Zi3vObject::LoadFaces(const std::string& FileName) {
 }
 
 // Lights go to the renderer as soon as each is read, so that its
-// slots are taken in file order.
+// slots are taken in file order. A mesh's registered lights are the
+// level's own, so they are pinned: they shade however many flash slots
+// later games leave on.
 void Zi3vObject::LoadLights(bool LightEnable) {
     LightFile = LightFilePath(VertexFile);
     ItemReader reader(LightFile);
@@ -84,7 +86,7 @@ void Zi3vObject::LoadLights(bool LightEnable) {
     for (int16_t i = 0; i < count; ++i) {
         read.push_back(ReadLight(reader));
         if (LightEnable) {
-            engine.AddLight(read.back());
+            engine.AddPinnedLight(read.back());
         }
     }
     lights = std::move(read);

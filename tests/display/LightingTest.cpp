@@ -3,6 +3,7 @@
 // The lit quad is small (corners 1.4 units off the axis, 10 ahead), so all
 // its vertices share the case's situation.
 #include "DisplayFixture.h"
+#include "support/LightSlotRefusals.h"
 
 #include <cctype>
 #include <ostream>
@@ -113,24 +114,58 @@ TEST_F(DisplayTest, GlobalAmbientIsReadAsARGBAndLightsMaterialAmbient) {
 }
 
 // Every game registers one more flash slot; old ones may stay enabled. The
-// device shades only so many lights, and the newest must be among them.
+// renderer shades only so many lights: the level's own (pinned) and the
+// newest flash must be among them.
 class ManyLightsTest : public DisplayTest {
 protected:
-    // Registers `count` enabled slots: all dark but `lit`, a full light of
-    // the colour `color`. Returns the colour of the quad drawn after.
-    uint32_t DrawWithSlots(int count, int lit, ColorValue color) {
+    // A white quad lit only by the lights' ambient colours.
+    void PrepareAmbientOnly() {
         LookAlongZ();
         engine->Renderer->SetAmbientLight(0);
         MaterialRecord material;
         material.ambient = WHITE;
         engine->Renderer->SetMaterial(material);
-        for (int slot = 0; slot < count; ++slot) {
-            EXPECT_EQ(engine->AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
-        }
+    }
+    uint32_t DrawQuad() {
         DrawScene(Quad(-1, -1, 1, 1, 10));
         return BackBufferPixels().At(320, 240);
     }
+    // Registers `count` enabled slots: all dark but `lit`, a full light of
+    // the colour `color`. Returns the colour of the quad drawn after.
+    uint32_t DrawWithSlots(int count, int lit, ColorValue color) {
+        PrepareAmbientOnly();
+        for (int slot = 0; slot < count; ++slot) {
+            EXPECT_EQ(engine->AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
+        }
+        return DrawQuad();
+    }
 };
+
+// The game's own pattern through a session of a hundred games: the level's
+// five lights registered pinned in the first, then one flash slot a game,
+// each left on. Slot 0 is red, the newest flash green, the stale flashes
+// faintly blue: red and green must be full, and the stale flashes fill the
+// room left, 64 - 5 - 1 = 58 of them.
+TEST_F(ManyLightsTest, ThroughALongSessionTheLevelsLightsAndTheNewestFlashShade) {
+    constexpr int GAMES = 100;
+    constexpr float STALE_BLUE = 0.01f;
+    PrepareAmbientOnly();
+    ASSERT_EQ(engine->AddPinnedLight(PointLight(RED, NONE, 100)), 0);
+    for (int slot = 1; slot < 5; ++slot) {
+        ASSERT_EQ(engine->AddPinnedLight(PointLight(NONE, NONE, 100)), slot);
+    }
+    for (int game = 1; game < GAMES; ++game) {
+        engine->AddLight(PointLight(ColorValue{0, 0, STALE_BLUE, 1}, NONE, 100));
+    }
+    ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 4 + GAMES);
+
+    const uint32_t lit = DrawQuad();
+
+    EXPECT_GT(lit >> 16, 250u) << std::hex << lit << ": the level's slot 0 does not shade";
+    EXPECT_GT((lit >> 8) & 0xFF, 250u) << std::hex << lit << ": the newest flash does not shade";
+    const double staleShading = static_cast<double>(lit & 0xFF) / 255.0 / STALE_BLUE;
+    EXPECT_NEAR(staleShading, 58.0, 2.0) << std::hex << lit << ": stale flashes that shade";
+}
 
 TEST_F(ManyLightsTest, WithSeventySlotsEnabledTheNewestLightsTheScene) {
     const uint32_t lit = DrawWithSlots(70, 69, WHITE);
@@ -139,20 +174,14 @@ TEST_F(ManyLightsTest, WithSeventySlotsEnabledTheNewestLightsTheScene) {
 }
 
 TEST_F(ManyLightsTest, WithAHundredSlotsEnabledTheNewestStillLightsAndTheOthersKeepDrawing) {
-    LookAlongZ();
-    engine->Renderer->SetAmbientLight(0);
-    MaterialRecord material;
-    material.ambient = WHITE;
-    engine->Renderer->SetMaterial(material);
+    PrepareAmbientOnly();
     // 99 faint red lights, then one green one.
     for (int slot = 0; slot < 99; ++slot) {
         ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), slot);
     }
     ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 99);
 
-    DrawScene(Quad(-1, -1, 1, 1, 10));
-
-    const uint32_t lit = BackBufferPixels().At(320, 240);
+    const uint32_t lit = DrawQuad();
     EXPECT_GT((lit >> 8) & 0xFF, 250u) << std::hex << lit << ": the newest light does not shade";
     EXPECT_GT(lit >> 16, 100u) << std::hex << lit << ": the older lights went dark";
 }
@@ -161,6 +190,10 @@ TEST_F(ManyLightsTest, BelowTheCapTheOldestSlotStillShades) {
     const uint32_t lit = DrawWithSlots(6, 0, RED);
     EXPECT_TRUE(NearColor(lit, 0xFF0000))
         << std::hex << lit << ": the oldest of 6 enabled lights does not shade";
+}
+
+TEST_F(DisplayTest, LightSlotCallsAreRefusedAsInTheInMemoryRenderer) {
+    lightslots::ExpectSlotRefusals(*engine->Renderer);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "engine/Zi3v.h"
 #include "engine/platform/test/TestPlatform.h"
+#include "support/LightSlotRefusals.h"
 
 namespace {
 
@@ -174,26 +176,49 @@ protected:
     }
 };
 
-TEST_F(LightSlotTest, SlotsAreHandedOutInOrderAndSwitchedOn) {
+TEST_F(LightSlotTest, SlotsAreHandedOutInOrderAndSwitchedOnPinnedOrNot) {
     EXPECT_EQ(engine.AddLight(Light(1)), 0);
-    EXPECT_EQ(engine.AddLight(Light(2)), 1);
-    EXPECT_TRUE(platform.world.lights[1].enabled);
-    EXPECT_EQ(engine.NextLightIndex, 2);
+    EXPECT_EQ(engine.AddPinnedLight(Light(2)), 1);
+    EXPECT_EQ(engine.AddLight(Light(3)), 2);
+    const auto& lights = platform.world.lights;
+    ASSERT_EQ(lights.size(), 3u);
+    EXPECT_TRUE(lights[0].enabled && lights[1].enabled && lights[2].enabled);
+    EXPECT_FALSE(lights[0].pinned);
+    EXPECT_TRUE(lights[1].pinned);
+    EXPECT_FALSE(lights[2].pinned);
+    EXPECT_EQ(lights[1].light.range, 2.0f);
+    EXPECT_EQ(engine.NextLightIndex, 3);
 }
 
-TEST_F(LightSlotTest, RemovingShiftsLightsAndStatesDown) {
-    engine.AddLight(Light(1));
+TEST_F(LightSlotTest, RemovingShiftsLightsSwitchesAndPinsDown) {
+    engine.AddPinnedLight(Light(1));
     engine.AddLight(Light(2));
-    engine.AddLight(Light(3));
+    engine.AddPinnedLight(Light(3));
+    engine.AddLight(Light(4));
     engine.EnableLight(1, false);
     engine.RemoveLight(0);
-    auto& lights = platform.world.lights;
+    const auto& lights = platform.world.lights;
     EXPECT_EQ(lights[0].light.range, 2.0f);
     EXPECT_FALSE(lights[0].enabled);
+    EXPECT_FALSE(lights[0].pinned);
     EXPECT_EQ(lights[1].light.range, 3.0f);
     EXPECT_TRUE(lights[1].enabled);
-    EXPECT_FALSE(lights[2].enabled);
-    EXPECT_EQ(engine.NextLightIndex, 2);
+    EXPECT_TRUE(lights[1].pinned);
+    EXPECT_EQ(lights[2].light.range, 4.0f);
+    EXPECT_TRUE(lights[2].enabled);
+    EXPECT_FALSE(lights[2].pinned);
+    EXPECT_FALSE(lights[3].enabled);
+    EXPECT_FALSE(lights[3].pinned);
+    EXPECT_EQ(engine.NextLightIndex, 3);
+}
+
+TEST_F(LightSlotTest, ASlotFreedFromAPinnedLightComesBackUnpinned) {
+    engine.AddLight(Light(1));
+    engine.AddPinnedLight(Light(2));
+    engine.RemoveLight(1);
+    EXPECT_EQ(engine.AddLight(Light(3)), 1);
+    EXPECT_FALSE(platform.world.lights[1].pinned);
+    EXPECT_EQ(platform.world.ShadingSlots(), (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(LightSlotTest, RemovingTheLastOnlySwitchesItOff) {
@@ -204,6 +229,10 @@ TEST_F(LightSlotTest, RemovingTheLastOnlySwitchesItOff) {
     EXPECT_TRUE(platform.world.lights[0].enabled);
     EXPECT_FALSE(platform.world.lights[1].enabled);
     EXPECT_EQ(engine.NextLightIndex, 1);
+}
+
+TEST_F(LightSlotTest, SlotCallsAreRefusedAsByTheRealRenderer) {
+    lightslots::ExpectSlotRefusals(*engine.Renderer);
 }
 
 TEST_F(LightSlotTest, UpdateAndEnableTouchOnlyTheirSlot) {

@@ -41,9 +41,13 @@ TEST_F(LevelLoadingTest, FirstGameRegistersLandscapeLightsThenTheFlash) {
     EXPECT_TRUE(env.World().messageBoxes.empty());
     EXPECT_EQ(env.engine.NextLightIndex, 3);
     EXPECT_EQ(game.weapon.FlashLight, 2);
-    EXPECT_TRUE(env.World().lights[0].enabled);
-    EXPECT_TRUE(env.World().lights[2].enabled);
-    EXPECT_EQ(env.World().lights[2].light.range, gameplaytest::WeaponLight().range);
+    // The landscape's lights are the level's own, pinned; the flash is not.
+    const auto& lights = env.World().lights;
+    EXPECT_TRUE(lights[0].enabled && lights[0].pinned);
+    EXPECT_TRUE(lights[1].enabled && lights[1].pinned);
+    EXPECT_TRUE(lights[2].enabled);
+    EXPECT_FALSE(lights[2].pinned);
+    EXPECT_EQ(lights[2].light.range, gameplaytest::WeaponLight().range);
     EXPECT_EQ(game.bot.Blood.EffectVmax(), 5400);
     EXPECT_EQ(game.bot.Blood.FileVcnt(), 6);
     EXPECT_EQ(game.bot.Animation.ObjCount(), 4);

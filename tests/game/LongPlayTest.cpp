@@ -2,9 +2,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/platform/LightSelection.h"
 #include "game/HighscoreTable.h"
 #include "support/GameTestEnvironment.h"
 #include "support/HighscoreFiles.h"
@@ -12,9 +16,11 @@
 #include "tests/game/ScriptedPlayer.h"
 
 // Two hundred rounds in a row through the menu on the shipped level, played
-// by a scripted user who walks, turns and fires: no round may fail, each
-// takes exactly one more light slot (the muzzle flash), the heap does not
-// grow from round to round, and the highscore file stays valid.
+// by a scripted user who walks, turns and fires: no round may fail, the
+// last round is lit as the first (the level's own lights and the round's
+// muzzle flash shade, however many flashes earlier rounds left on), the
+// heap does not grow from round to round, and the highscore file stays
+// valid.
 namespace {
 
 using platform::KEY_DOWN;
@@ -27,8 +33,8 @@ constexpr int ROUNDS = 200;
 // The heap is compared from this round on, when every lazily built table
 // and log has taken its size.
 constexpr int SETTLED_ROUND = 10;
-// One light slot a round (a map node each in the in-memory device) and
-// allocator noise; a leaked mesh or key frame would cost far more.
+// One light slot a round and allocator noise; a leaked mesh or key frame
+// would cost far more.
 constexpr size_t HEAP_SLACK_BYTES = 128 * 1024;
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
@@ -52,7 +58,9 @@ bool HighscoreTableIsValid(const Zi3v& engine, const std::filesystem::path& file
 
 // One round of the scripted player: walks sideways onto the pickup, then
 // keeps turning to the bot and fires in bursts, stepping forward now and
-// then. Most rounds end by Escape soon after the first frag; every
+// then. Most rounds end by Escape soon after the first frag, pressed
+// mid-burst as players do: the round's flash is left as the burst left it,
+// often lit, and stays so through all later rounds. Every
 // FULL_ROUND_EVERY-th round is played until the clock ends it.
 class RoundScript {
 public:
@@ -64,6 +72,7 @@ public:
         frame = 0;
         fragFrame = -1;
     }
+    int Round() const { return round; }
 
     void PlayFrame(const Game& game, testplatform::TestWorld& world) {
         ++frame;
@@ -72,14 +81,16 @@ public:
             fragFrame = frame;
         }
         platform::MouseState mouse;
-        if (fragFrame >= 0 && frame > fragFrame + FRAMES_AFTER_FRAG && round % FULL_ROUND_EVERY != 0) {
+        const bool firingLastFrame = FireButtonDown(frame - 1);
+        if (fragFrame >= 0 && frame > fragFrame + FRAMES_AFTER_FRAG && round % FULL_ROUND_EVERY != 0 &&
+            firingLastFrame) {
             world.heldKeys = Keys({platform::KEY_ESCAPE});
         } else if (game.weapon.State == WeaponState::None) {
             world.heldKeys = Keys({KEY_LEFT});
         } else {
             world.heldKeys = frame % 8 == 0 ? Keys({KEY_UP}) : platform::KeyboardState{};
             mouse.x = gameplaytest::CountsToFace(game.player, game.bot.Position);
-            mouse.buttons[0] = frame % 5 < 3 ? 0x80 : 0;
+            mouse.buttons[0] = FireButtonDown(frame) ? 0x80 : 0;
         }
         world.mouseReads.push_back(mouse);
     }
@@ -87,12 +98,65 @@ public:
     int framesPlayed = 0;
 
 private:
+    static bool FireButtonDown(int frame) { return frame % 5 < 3; }
+
     int round = 0;
     int frame = 0;
     int fragFrame = -1;
 };
 
-TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck) {
+// What lights the frames of one round: in every frame the level's own
+// lights should shade, and the round's muzzle flash whenever it is on.
+class RoundLighting {
+public:
+    void Look(const Game& game, const testplatform::TestWorld& world) {
+        ++frames;
+        if (frames == 1) {
+            enabledAtStart = static_cast<int>(std::count_if(world.lights.begin(), world.lights.end(),
+                                                            [](const auto& slot) { return slot.enabled; }));
+        }
+        const std::vector<int32_t> shading = world.ShadingSlots();
+        const auto Shades = [&](int32_t slot) {
+            return std::find(shading.begin(), shading.end(), slot) != shading.end();
+        };
+        std::vector<int32_t> missing;
+        for (int32_t slot = 0; slot < game.level.Landscape.LightCount(); ++slot) {
+            if (!Shades(slot)) {
+                missing.push_back(slot);
+            }
+        }
+        const int32_t flash = game.weapon.FlashLight;
+        if (world.lights.at(static_cast<size_t>(flash)).enabled) {
+            ++flashFrames;
+            if (!Shades(flash)) {
+                missing.push_back(flash);
+            }
+        }
+        if (!missing.empty() && darkFrames++ == 0) {
+            firstDark = "frame " + std::to_string(frames) + ": slots " + Listed(missing) + " do not shade, " +
+                        Listed(shading) + " do, of " + std::to_string(world.lights.size());
+        }
+    }
+
+    int frames = 0;
+    // Slots switched on as the round began: the level's, the round's flash
+    // and the flashes earlier rounds left on.
+    int enabledAtStart = 0;
+    int flashFrames = 0;
+    int darkFrames = 0;
+    std::string firstDark;
+
+private:
+    static std::string Listed(const std::vector<int32_t>& slots) {
+        std::string text;
+        for (const int32_t slot : slots) {
+            text += (text.empty() ? "" : " ") + std::to_string(slot);
+        }
+        return text;
+    }
+};
+
+TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepLightingMemoryAndHighscoresInCheck) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's allocator keeps no mallinfo2 figures";
 #endif
@@ -112,11 +176,16 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck
     player.MenuPresses.insert(player.MenuPresses.end(),
                               {Keys({KEY_DOWN}), Keys({KEY_DOWN}), Keys({KEY_DOWN}), Keys({KEY_RETURN})});
     RoundScript script;
-    player.DuringGame = [&](testplatform::TestWorld& fake) { script.PlayFrame(*env.game, fake); };
+    RoundLighting lastRound;
+    player.DuringGame = [&](testplatform::TestWorld& fake) {
+        if (script.Round() == ROUNDS) {
+            lastRound.Look(*env.game, fake);
+        }
+        script.PlayFrame(*env.game, fake);
+    };
 
     int pressesMade = 0;
     int roundsPlayed = 0;
-    int16_t lightsAfterFirstRound = 0;
     size_t settledHeap = 0;
     size_t lastHeap = 0;
     player.BeforeMenuPress = [&] {
@@ -128,11 +197,6 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck
             return;
         }
         ++roundsPlayed;
-        if (roundsPlayed == 1) {
-            lightsAfterFirstRound = env.engine.NextLightIndex;
-        }
-        EXPECT_EQ(env.engine.NextLightIndex, lightsAfterFirstRound + roundsPlayed - 1)
-            << "round " << roundsPlayed;
         std::string why;
         EXPECT_TRUE(HighscoreTableIsValid(env.engine, env.directory.Path() / "Data" / "Highscore.dat", why))
             << "round " << roundsPlayed << ": " << why;
@@ -145,6 +209,13 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck
     EXPECT_EQ(player.Run("Ann"), 0);
     EXPECT_EQ(roundsPlayed, ROUNDS);
     EXPECT_TRUE(world.messageBoxes.empty());
+    // What the player saw in the last round.
+    EXPECT_EQ(env.game->level.Landscape.LightCount(), 5);
+    EXPECT_GT(lastRound.enabledAtStart, platform::MAX_SHADING_LIGHTS)
+        << "the rounds left too few flashes on to fill what a draw is shaded by";
+    EXPECT_GT(lastRound.flashFrames, 0) << "the last round never lit its flash";
+    EXPECT_EQ(lastRound.darkFrames, 0)
+        << "of " << lastRound.frames << " frames of the last round; first " << lastRound.firstDark;
     ::testing::Test::RecordProperty("frames_played", script.framesPlayed);
     ::testing::Test::RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(lastHeap) -
                                                                         static_cast<long long>(settledHeap)));

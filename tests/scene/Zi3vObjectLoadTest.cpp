@@ -155,7 +155,11 @@ TEST_F(SceneTest, LightsMapAlphaFirstColoursAndGoToTheDeviceInFileOrder) {
     ASSERT_EQ(engine.NextLightIndex, 2);
     EXPECT_EQ(platform.world.lights[0].light.range, 21);
     EXPECT_EQ(platform.world.lights[1].light.range, 121);
-    EXPECT_TRUE(platform.world.lights[0].enabled && platform.world.lights[1].enabled);
+    // A mesh's registered lights are the level's own: pinned, so that they
+    // shade however many flash slots later games leave on.
+    for (const testplatform::LightSlot& slot : platform.world.lights) {
+        EXPECT_TRUE(slot.enabled && slot.pinned);
+    }
 }
 
 TEST_F(SceneTest, LightsStayOutOfTheDeviceUnlessAsked) {

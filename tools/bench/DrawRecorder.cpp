@@ -27,23 +27,30 @@ void DrawRecorder::SetTransform(TransformKind kind, const Matrix& matrix) {
 }
 
 void DrawRecorder::GrowLightSlots(int32_t slot) {
-    if (slot >= 0 && static_cast<size_t>(slot) >= state.lights.size()) {
-        state.lights.resize(static_cast<size_t>(slot) + 1);
-        state.lightEnabled.resize(static_cast<size_t>(slot) + 1);
+    if (slot >= 0 && static_cast<size_t>(slot) >= state.lights.lights.size()) {
+        state.lights.lights.resize(static_cast<size_t>(slot) + 1);
+        state.lights.states.resize(static_cast<size_t>(slot) + 1);
     }
 }
 
 void DrawRecorder::SetLight(int32_t slot, const LightRecord& light) {
     real->SetLight(slot, light);
     GrowLightSlots(slot);
-    state.lights[static_cast<size_t>(slot)] = light;
+    state.lights.lights[static_cast<size_t>(slot)] = light;
     state.lightsChanged = true;
 }
 
 void DrawRecorder::EnableLight(int32_t slot, bool on) {
     real->EnableLight(slot, on);
     GrowLightSlots(slot);
-    state.lightEnabled[static_cast<size_t>(slot)] = on;
+    state.lights.states[static_cast<size_t>(slot)].enabled = on;
+    state.lightsChanged = true;
+}
+
+void DrawRecorder::PinLight(int32_t slot, bool pinned) {
+    real->PinLight(slot, pinned);
+    GrowLightSlots(slot);
+    state.lights.states[static_cast<size_t>(slot)].pinned = pinned;
     state.lightsChanged = true;
 }
 
@@ -87,12 +94,7 @@ void DrawRecorder::DrawTriangles(const Vertex* vertices, int32_t count) {
         return;
     }
     if (state.lightsChanged || frame->lightSets.empty()) {
-        std::vector<LightRecord>& enabled = frame->lightSets.emplace_back();
-        for (size_t slot = 0; slot < state.lights.size(); ++slot) {
-            if (state.lightEnabled[slot]) {
-                enabled.push_back(state.lights[slot]);
-            }
-        }
+        frame->lightSets.push_back(state.lights);
         state.lightsChanged = false;
     }
     RecordedDraw draw;

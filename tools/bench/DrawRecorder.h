@@ -9,6 +9,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/platform/LightSelection.h"
 #include "engine/platform/Platform.h"
 
 namespace bench {
@@ -23,13 +24,20 @@ struct RecordedDraw {
     int32_t vertexCount = 0;
 };
 
+// Every light slot as the device held it for a draw: the lights and their
+// switches, indexed by slot number.
+struct RecordedLights {
+    std::vector<LightRecord> lights;
+    std::vector<platform::LightSlotState> states;
+};
+
 struct RecordedFrame {
     Matrix view;
     Matrix projection;
     uint32_t ambient = 0;
     uint32_t clearColor = 0;
-    // The enabled lights in slot order, one set for each change.
-    std::vector<std::vector<LightRecord>> lightSets;
+    // One set for each change of the lights.
+    std::vector<RecordedLights> lightSets;
     std::vector<Vertex> vertices;
     std::vector<RecordedDraw> draws;
 };
@@ -43,8 +51,7 @@ struct RendererState {
     GLuint texture = 0;
     MaterialRecord material;
     uint32_t cullMode = platform::CULL_COUNTERCLOCKWISE;
-    std::vector<LightRecord> lights;
-    std::vector<bool> lightEnabled;
+    RecordedLights lights;
     bool lightsChanged = true;
 };
 
@@ -65,7 +72,7 @@ public:
     LightRecord GetLight(int32_t slot) override { return real->GetLight(slot); }
     void EnableLight(int32_t slot, bool on) override;
     bool IsLightEnabled(int32_t slot) override { return real->IsLightEnabled(slot); }
-    void PinLight(int32_t slot, bool pinned) override { real->PinLight(slot, pinned); }
+    void PinLight(int32_t slot, bool pinned) override;
     bool IsLightPinned(int32_t slot) override { return real->IsLightPinned(slot); }
     void SetMaterial(const MaterialRecord& material) override;
     void SetTexture(const std::shared_ptr<platform::Surface>& texture) override;

@@ -28,6 +28,7 @@
 #include "GameSession.h"
 #include "MenuStartup.h"
 #include "RawRenderer.h"
+#include "engine/platform/LightSelection.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ struct Resolution {
 };
 constexpr Resolution RESOLUTIONS[] = {{800, 600}, {1920, 1080}};
 constexpr int SOME_DECALS = 100;
+// Flashes of earlier games left enabled: a long session's pile of slots
+// beside the level's five lights, more than a draw is shaded by.
+constexpr int STALE_FLASHES = 100;
 constexpr int SAMPLED_FRAMES = 8;
 constexpr int WARM_UP_FRAMES = 60;
 
@@ -68,7 +72,7 @@ struct Series {
 // One kind of game run with the raw replay and the floor timed between its
 // frames, so all three meet the same load of a shared machine.
 struct RunKind {
-    Series game, raw, rawFullPool, floor;
+    Series game, raw, rawFullPool, rawStaleFlashes, floor;
 
     // Ratios within each run, then their median over the runs.
     double GameToRaw() const { return MedianRatio(game, raw); }
@@ -84,7 +88,7 @@ struct RunKind {
 
 struct ResolutionFigures {
     Resolution resolution{};
-    RunKind plain, someDecals, fullPool;
+    RunKind plain, someDecals, fullPool, staleFlashes;
     int fullPoolDecals = 0;
     int32_t fullPoolVertices = 0;
     double firstLoadMs = 0.0;
@@ -99,27 +103,28 @@ struct ResolutionFigures {
     size_t sampledDraws = 0;
     size_t sampledVertices = 0;
 
-    // Frame time with the decals against none, each taken relative to the
-    // raw replay of its own runs, which draws the same in both: the load of
-    // the machine cancels out.
-    double DecalGrowth(const RunKind& decals) const {
+    // Frame time of a kind (decals, stale flashes) against the plain game,
+    // each taken relative to the raw replay of its own runs, which draws the
+    // same in both: the load of the machine cancels out.
+    double GrowthOverPlain(const RunKind& kind) const {
         std::vector<double> growths;
         for (size_t run = 0; run < plain.game.medians.size(); ++run) {
-            const double withDecals = decals.game.medians[run] / decals.raw.medians[run];
-            const double without = plain.game.medians[run] / plain.raw.medians[run];
-            growths.push_back(withDecals / without - 1.0);
+            const double ofKind = kind.game.medians[run] / kind.raw.medians[run];
+            const double plainGame = plain.game.medians[run] / plain.raw.medians[run];
+            growths.push_back(ofKind / plainGame - 1.0);
         }
         return MedianOf(growths);
     }
-    // The two replays timed side by side in every run.
-    double RawDecalGrowth() const {
+    // A replay against the plain game's, the two timed side by side in
+    // every run.
+    double RawGrowth(Series RunKind::*replay) const {
         std::vector<double> ratios;
-        for (const RunKind* kind : {&plain, &someDecals, &fullPool}) {
+        for (const RunKind* kind : {&plain, &someDecals, &fullPool, &staleFlashes}) {
             for (size_t run = 0; run < kind->raw.medians.size(); ++run) {
-                ratios.push_back(kind->rawFullPool.medians[run] / kind->raw.medians[run]);
+                ratios.push_back((kind->*replay).medians[run] / kind->raw.medians[run]);
             }
         }
-        return MedianOf(ratios);
+        return MedianOf(ratios) - 1.0;
     }
 };
 
@@ -174,38 +179,45 @@ struct Replay {
     }
 };
 
-// Between two game frames: one replayed frame of the game without decals,
-// one of the game with a full pool and one floor frame. Allocates nothing
-// once made.
+// The three recorded games: without decals, with a full pool, and with
+// the stale flashes of earlier games.
+struct Replays {
+    Replay plain, fullPool, staleFlashes;
+};
+
+// Between two game frames: one replayed frame of each recorded game and
+// one floor frame. Allocates nothing once made.
 class RawTimer {
 public:
-    RawTimer(Replay& plain, Replay& fullPool, int count) : plain(plain), fullPool(fullPool) {
-        for (std::vector<double>* series : {&rawMs, &rawFullPoolMs, &floorMs}) {
+    RawTimer(Replays& replays, int count) : replays(replays) {
+        for (std::vector<double>* series : {&rawMs, &rawFullPoolMs, &rawStaleFlashesMs, &floorMs}) {
             series->reserve(static_cast<size_t>(count));
         }
     }
     void operator()() {
-        rawMs.push_back(plain.TimeNext());
-        rawFullPoolMs.push_back(fullPool.TimeNext());
-        floorMs.push_back(plain.TimeFloor());
+        rawMs.push_back(replays.plain.TimeNext());
+        rawFullPoolMs.push_back(replays.fullPool.TimeNext());
+        rawStaleFlashesMs.push_back(replays.staleFlashes.TimeNext());
+        floorMs.push_back(replays.plain.TimeFloor());
     }
 
     std::vector<double> rawMs;
     std::vector<double> rawFullPoolMs;
+    std::vector<double> rawStaleFlashesMs;
     std::vector<double> floorMs;
 
 private:
-    Replay& plain;
-    Replay& fullPool;
+    Replays& replays;
 };
 
-void PlayAndTime(GameSession& session, Replay& plain, Replay& fullPool, const Options& options, int decals,
-                 RunKind& kind, ResolutionFigures& figures) {
-    RawTimer timer(plain, fullPool, options.frames);
+void PlayAndTime(GameSession& session, Replays& replays, const Options& options, int decals, RunKind& kind,
+                 ResolutionFigures& figures) {
+    RawTimer timer(replays, options.frames);
     const GameRun run = session.Play(options.frames, decals, 0, nullptr, std::ref(timer));
     kind.game.Add(run.frameMs);
     kind.raw.Add(timer.rawMs);
     kind.rawFullPool.Add(timer.rawFullPoolMs);
+    kind.rawStaleFlashes.Add(timer.rawStaleFlashesMs);
     kind.floor.Add(timer.floorMs);
     figures.laterLoadMs.push_back(run.loadMs);
     figures.laterLoadCpuMs.push_back(run.loadCpuMs);
@@ -216,39 +228,45 @@ void PlayAndTime(GameSession& session, Replay& plain, Replay& fullPool, const Op
 }
 
 // The first game of the session loads the landscape's lights and the decal
-// pool; it and a second game with a full pool record the sampled frames
-// for the replays.
+// pool; it, a second game with a full pool and a third with stale flashes
+// record the sampled frames for the replays.
 ResolutionFigures MeasureResolution(const Options& options, Resolution resolution) {
     ResolutionFigures figures;
     figures.resolution = resolution;
     GameSession session(options.programDirectory, resolution.width, resolution.height);
     const int recordEvery = options.frames / SAMPLED_FRAMES;
-    Replay plain;
-    const GameRun first = session.Play(options.frames, 0, recordEvery, &plain.frames);
+    Replays replays;
+    const GameRun first = session.Play(options.frames, 0, recordEvery, &replays.plain.frames);
     figures.firstLoadMs = first.loadMs;
     figures.firstLoadCpuMs = first.loadCpuMs;
     figures.firstGameAllocations = first.allocations;
     figures.frags = first.frags;
     figures.score = first.score;
     figures.decalVerticesAtEnd = first.decalVerticesAtEnd;
-    for (const RecordedFrame& frame : plain.frames) {
+    for (const RecordedFrame& frame : replays.plain.frames) {
         figures.sampledDraws += frame.draws.size();
         figures.sampledVertices += frame.vertices.size();
     }
     figures.fullPoolDecals = session.DecalCapacity();
-    Replay fullPool;
-    session.Play(options.frames, figures.fullPoolDecals, recordEvery, &fullPool.frames);
-    plain.Prepare(resolution, session.Renderer());
-    fullPool.Prepare(resolution, session.Renderer());
+    session.Play(options.frames, figures.fullPoolDecals, recordEvery, &replays.fullPool.frames);
+    session.LeaveStaleFlashes(STALE_FLASHES);
+    session.Play(options.frames, 0, recordEvery, &replays.staleFlashes.frames);
+    session.RemoveStaleFlashes();
+    for (Replay* replay : {&replays.plain, &replays.fullPool, &replays.staleFlashes}) {
+        replay->Prepare(resolution, session.Renderer());
+    }
     // The driver meets some state combinations only when the replays run
     // between the game's frames; it compiles for them once, here.
-    RawTimer warmUp(plain, fullPool, WARM_UP_FRAMES);
+    RawTimer warmUp(replays, WARM_UP_FRAMES);
     session.Play(WARM_UP_FRAMES, 0, 0, nullptr, std::ref(warmUp));
 
     for (int repeat = 0; repeat < options.repeats; ++repeat) {
-        PlayAndTime(session, plain, fullPool, options, 0, figures.plain, figures);
-        PlayAndTime(session, plain, fullPool, options, SOME_DECALS, figures.someDecals, figures);
-        PlayAndTime(session, plain, fullPool, options, figures.fullPoolDecals, figures.fullPool, figures);
+        PlayAndTime(session, replays, options, 0, figures.plain, figures);
+        PlayAndTime(session, replays, options, SOME_DECALS, figures.someDecals, figures);
+        PlayAndTime(session, replays, options, figures.fullPoolDecals, figures.fullPool, figures);
+        session.LeaveStaleFlashes(STALE_FLASHES);
+        PlayAndTime(session, replays, options, 0, figures.staleFlashes, figures);
+        session.RemoveStaleFlashes();
     }
     return figures;
 }
@@ -283,10 +301,22 @@ void PrintFigures(const ResolutionFigures& f, int frames) {
     std::printf(
         "  frame time against no decals, relative to the raw replay of the same runs: %d decals %+.1f %%, "
         "full pool %+.1f %%\n",
-        SOME_DECALS, 100.0 * f.DecalGrowth(f.someDecals), 100.0 * f.DecalGrowth(f.fullPool));
+        SOME_DECALS, 100.0 * f.GrowthOverPlain(f.someDecals), 100.0 * f.GrowthOverPlain(f.fullPool));
     std::printf(
         "  raw OpenGL alone, replay of the full-pool game against the game without decals: %+.1f %%\n",
-        100.0 * (f.RawDecalGrowth() - 1.0));
+        100.0 * f.RawGrowth(&RunKind::rawFullPool));
+    const std::string stale = "game, level's 5 lights + " + std::to_string(STALE_FLASHES) +
+                              " stale flashes (" + std::to_string(platform::MAX_SHADING_LIGHTS) + " shade)";
+    PrintSeries(stale.c_str(), f.staleFlashes.game);
+    std::printf(
+        "  frame time against the level's 5 lights and the flash, relative to the raw replay of the same "
+        "runs: %+.1f %%\n",
+        100.0 * f.GrowthOverPlain(f.staleFlashes));
+    std::printf(
+        "  raw OpenGL alone, replay of the stale-flash game against the game without: %+.1f %%; "
+        "that game against its replay: game/raw %.3f\n",
+        100.0 * f.RawGrowth(&RunKind::rawStaleFlashes),
+        RunKind::MedianRatio(f.staleFlashes.game, f.staleFlashes.rawStaleFlashes));
     std::printf("  replayed: %d sampled frames, %zu draws, %zu vertices in all\n", SAMPLED_FRAMES,
                 f.sampledDraws, f.sampledVertices);
     std::printf("  scripted game of %d frames: %d frags, score %d, %d decal vertices at the end\n", frames,
@@ -329,7 +359,7 @@ bool CheckBudgets(const std::vector<ResolutionFigures>& all, const Options& opti
         const double ratio = f.plain.GameToRaw();
         budgets.Check(ratio <= 1.15,
                       "game/raw at " + size + ": " + Figure("%.3f", ratio) + " (at most 1.15)");
-        const double growth = f.DecalGrowth(f.fullPool);
+        const double growth = f.GrowthOverPlain(f.fullPool);
         budgets.Check(growth <= 0.10, "full decal pool at " + size + ": " +
                                           Figure("%+.1f %%", 100.0 * growth) + " frame time (at most +10 %)");
         budgets.Check(f.maxAllocations == 0, "no allocation in frames 2..N at " + size + ": " +

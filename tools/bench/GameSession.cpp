@@ -10,6 +10,7 @@
 #include "game/GameLoop.h"
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
+#include "game/MuzzleFlash.h"
 #include "start/StartScreen.h"
 
 namespace bench {
@@ -24,6 +25,8 @@ constexpr double SECONDS_PER_FRAME = 1.0 / 60.0;
 constexpr double PAST_THE_END = 100.0;
 constexpr float RANDOM_SEED = 4711.0f;
 constexpr float BLOOD_HEIGHT = 0.1f;
+// Where the held weapon is, about a player's eye height.
+constexpr float FLASH_HEIGHT = 2.5f;
 
 double Milliseconds(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
 
@@ -45,6 +48,19 @@ struct FrameLog {
     uint64_t allocationsAtEnd = 0;
     std::vector<double>* frameMs = nullptr;
 };
+
+// Point `index` of `count` on a grid over the whole floor; the grid is
+// the same in every run.
+Vector3 GridPoint(const LevelBoundsValue& bounds, int index, int count, float height) {
+    int columns = 1;
+    while (columns * columns < count) {
+        ++columns;
+    }
+    const float stepX = (bounds.maxX - bounds.minX) / static_cast<float>(columns);
+    const float stepZ = (bounds.maxZ - bounds.minZ) / static_cast<float>(columns);
+    return Vector3{bounds.minX + stepX * (static_cast<float>(index % columns) + 0.5f), height,
+                   bounds.minZ + stepZ * (static_cast<float>(index / columns) + 0.5f)};
+}
 
 }  // namespace
 
@@ -86,20 +102,30 @@ int GameSession::DecalCapacity() const {
 
 const RendererState& GameSession::Renderer() const { return platform->Recorder()->State(); }
 
-// Decals on a grid over the whole floor, as if the bot had died all over
-// the level; the grid is the same in every run.
+// Decals as if the bot had died all over the level.
 void GameSession::LayDecals(int decals) {
-    const LevelBoundsValue& bounds = game->level.Bounds;
-    int columns = 1;
-    while (columns * columns < decals) {
-        ++columns;
-    }
-    const float stepX = (bounds.maxX - bounds.minX) / static_cast<float>(columns);
-    const float stepZ = (bounds.maxZ - bounds.minZ) / static_cast<float>(columns);
     for (int decal = 0; decal < decals; ++decal) {
-        const float x = bounds.minX + stepX * (static_cast<float>(decal % columns) + 0.5f);
-        const float z = bounds.minZ + stepZ * (static_cast<float>(decal / columns) + 0.5f);
-        game->bot.Blood.EffectFileAdd(Vector3{x, BLOOD_HEIGHT, z});
+        game->bot.Blood.EffectFileAdd(GridPoint(game->level.Bounds, decal, decals, BLOOD_HEIGHT));
+    }
+}
+
+void GameSession::LeaveStaleFlashes(int count) {
+    RemoveStaleFlashes();
+    LightRecord flash = HeldWeaponLight(game->weapon);
+    for (int index = 0; index < count; ++index) {
+        flash.position = GridPoint(game->level.Bounds, index, count, FLASH_HEIGHT);
+        const int16_t slot = engine->AddLight(flash);
+        if (index == 0) {
+            firstStaleFlash = slot;
+        }
+    }
+    staleFlashes = count;
+}
+
+// The slots above them (a game's flash registered since) move down.
+void GameSession::RemoveStaleFlashes() {
+    for (; staleFlashes > 0; --staleFlashes) {
+        engine->RemoveLight(firstStaleFlash);
     }
 }
 

@@ -45,6 +45,11 @@ public:
     // load of the machine as the game's frames.
     GameRun Play(int frames, int decals, int recordEvery, std::vector<RecordedFrame>* recorded,
                  const std::function<void()>& betweenFrames = nullptr);
+    // The flashes of `count` earlier games left enabled, as a game that
+    // ends mid-burst leaves its flash: the held weapon's light at points
+    // spread over the level. They stay until RemoveStaleFlashes.
+    void LeaveStaleFlashes(int count);
+    void RemoveStaleFlashes();
     // Decals the pool can hold with the shipped decal shape.
     int DecalCapacity() const;
     const RendererState& Renderer() const;
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<Game> game;
     std::unique_ptr<Autopilot> pilot;
     bool firstGame = true;
+    int16_t firstStaleFlash = -1;
+    int staleFlashes = 0;
 };
 
 }  // namespace bench

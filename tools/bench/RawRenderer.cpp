@@ -2,73 +2,20 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "engine/platform/DisplayGeometry.h"
+#include "engine/platform/LightSelection.h"
+#include "engine/platform/sdl/LightingShader.h"
 
 namespace bench {
 
 namespace {
 
 constexpr GLuint LIGHT_BINDING = 1;
-constexpr int MAX_LIGHTS = 64;
-constexpr int FLOATS_PER_LIGHT = 24;
-
-// The same per-vertex lighting as the game's renderer: global ambient plus
-// each light's ambient and diffuse with range, attenuation and spot cone.
-const char* VERTEX_SOURCE = R"(#version 330 core
-layout(location = 0) in vec3 Position;
-layout(location = 1) in vec3 Normal;
-layout(location = 2) in vec2 TexCoord;
-struct Light { vec4 Diffuse, Ambient, Position, Direction, Attenuation, Cone; };
-layout(std140) uniform RawLights { ivec4 Count; Light L[64]; };
-uniform mat4 View, Projection;
-uniform vec4 MaterialDiffuse, MaterialAmbient, MaterialEmissive;
-uniform vec3 GlobalAmbient;
-out vec3 Lit;
-out vec2 UV;
-void main() {
-    vec3 ambient = GlobalAmbient;
-    vec3 diffuse = vec3(0.0);
-    for (int i = 0; i < Count.x; ++i) {
-        vec3 toLight = -L[i].Direction.xyz;
-        float strength = 1.0;
-        if (int(L[i].Position.w) != 3) {
-            vec3 offset = L[i].Position.xyz - Position;
-            float d = length(offset);
-            if (d > L[i].Direction.w) continue;
-            toLight = d > 0.0 ? offset / d : vec3(0.0);
-            float falloff = dot(L[i].Attenuation.xyz, vec3(1.0, d, d * d));
-            strength = falloff > 0.0 ? 1.0 / falloff : 1.0;
-            if (int(L[i].Position.w) == 2) {
-                float rho = dot(-toLight, L[i].Direction.xyz);
-                strength *= rho > L[i].Cone.x ? 1.0 : rho <= L[i].Cone.y ? 0.0
-                    : pow((rho - L[i].Cone.y) / (L[i].Cone.x - L[i].Cone.y), L[i].Attenuation.w);
-            }
-        }
-        ambient += L[i].Ambient.rgb * strength;
-        diffuse += L[i].Diffuse.rgb * max(0.0, dot(Normal, toLight)) * strength;
-    }
-    Lit = clamp(MaterialEmissive.rgb + MaterialAmbient.rgb * ambient + MaterialDiffuse.rgb * diffuse, 0.0, 1.0);
-    UV = TexCoord;
-    vec4 clip = Projection * (View * vec4(Position, 1.0));
-    gl_Position = vec4(clip.x, -clip.y, 2.0 * clip.z - clip.w, clip.w);
-}
-)";
-
-const char* FRAGMENT_SOURCE = R"(#version 330 core
-in vec3 Lit;
-in vec2 UV;
-uniform sampler2D Texture;
-uniform bool Textured;
-out vec4 Color;
-void main() { Color = vec4(Lit * (Textured ? texture(Texture, UV).rgb : vec3(1.0)), 1.0); }
-)";
 
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -85,23 +32,6 @@ GLuint Compile(GLenum type, const char* source) {
 }
 
 float Channel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
-
-void Append(std::vector<float>& out, const ColorValue& c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
-
-void AppendLight(std::vector<float>& out, const LightRecord& light) {
-    Vector3 d = light.direction;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (length > 0.0f) {
-        d = Vector3{d.x / length, d.y / length, d.z / length};
-    }
-    Append(out, light.diffuse);
-    Append(out, light.ambient);
-    out.insert(out.end(),
-               {light.position.x, light.position.y, light.position.z, static_cast<float>(light.type)});
-    out.insert(out.end(), {d.x, d.y, d.z, light.range});
-    out.insert(out.end(), {light.attenuation0, light.attenuation1, light.attenuation2, light.falloff});
-    out.insert(out.end(), {std::cos(light.theta * 0.5f), std::cos(light.phi * 0.5f), 0.0f, 0.0f});
-}
 
 }  // namespace
 
@@ -130,8 +60,7 @@ RawRenderer::RawRenderer(int width, int height, const RendererState& renderer,
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenBuffers(1, &lightBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, lightBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, 16 + MAX_LIGHTS * FLOATS_PER_LIGHT * sizeof(float), nullptr,
-                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(sdlplatform::LightBlock), nullptr, GL_DYNAMIC_DRAW);
     PackLights(frames);
 }
 
@@ -153,8 +82,8 @@ RawRenderer::~RawRenderer() {
 }
 
 void RawRenderer::CreateProgram() {
-    vertexShader = Compile(GL_VERTEX_SHADER, VERTEX_SOURCE);
-    fragmentShader = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SOURCE);
+    vertexShader = Compile(GL_VERTEX_SHADER, sdlplatform::LIGHTING_VERTEX_SHADER);
+    fragmentShader = Compile(GL_FRAGMENT_SHADER, sdlplatform::LIGHTING_FRAGMENT_SHADER);
     program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
@@ -173,7 +102,8 @@ void RawRenderer::CreateProgram() {
     texturedLocation = glGetUniformLocation(program, "Textured");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "Texture"), 0);
-    glUniformBlockBinding(program, glGetUniformBlockIndex(program, "RawLights"), LIGHT_BINDING);
+    glUniformBlockBinding(program, glGetUniformBlockIndex(program, sdlplatform::LIGHT_BLOCK_NAME),
+                          LIGHT_BINDING);
 }
 
 void RawRenderer::CreateTarget() {
@@ -194,23 +124,18 @@ void RawRenderer::CreateTarget() {
     }
 }
 
-// Packing is set-up work: the game's renderer does it once per change too,
-// which is a few hundred bytes; the upload stays inside the frame.
+// Choosing and packing are set-up work: the game's renderer does them once
+// per change of the lights too, a few hundred bytes; the upload stays
+// inside the frame.
 void RawRenderer::PackLights(const std::vector<RecordedFrame>& recorded) {
+    sdlplatform::LightBlock block;
     for (const RecordedFrame& frame : recorded) {
         auto& sets = packedLights.emplace_back();
-        for (const auto& lights : frame.lightSets) {
-            // The renderer shades the most recently registered of the enabled
-            // lights, the highest slots, newest first.
-            const int count = std::min<int>(static_cast<int>(lights.size()), MAX_LIGHTS);
-            std::vector<float> floats;
-            for (int i = 0; i < count; ++i) {
-                AppendLight(floats, lights[lights.size() - 1 - static_cast<size_t>(i)]);
-            }
-            auto& bytes = sets.emplace_back(16 + floats.size() * sizeof(float));
-            const int32_t header[4] = {count, 0, 0, 0};
-            std::memcpy(bytes.data(), header, sizeof(header));
-            std::memcpy(bytes.data() + 16, floats.data(), floats.size() * sizeof(float));
+        for (const RecordedLights& lights : frame.lightSets) {
+            // The same lights shade as in the game's renderer.
+            sdlplatform::FillLightBlock(platform::SelectShadingLights(lights.states), lights.lights, block);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
+            sets.emplace_back(bytes, bytes + block.UsedBytes());
         }
     }
 }

@@ -4,7 +4,8 @@
 // picture. Like the game it draws into an offscreen picture of the game's
 // size with a depth buffer, uploads each draw's vertices on their own, changes
 // texture, material, cull mode and lights only when they differ from the
-// draw before, lights per vertex the same way, and then scales the picture
+// draw before, lights per vertex with the game's own shader source and the
+// same choice of the lights that shade, and then scales the picture
 // onto the window and swaps. Without a frame it only clears, copies and
 // swaps: the floor of any frame at that size.
 #include <vector>

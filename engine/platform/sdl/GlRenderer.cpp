@@ -1,6 +1,5 @@
 #include "engine/platform/sdl/GlRenderer.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -75,51 +74,50 @@ void GlRenderer::SetTransform(TransformKind kind, const Matrix& matrix) {
     }
 }
 
-GlRenderer::LightSlot& GlRenderer::Slot(int32_t slot) {
+// Slots grow to take any slot number; the ones below the highest used
+// exist, unset, off and unpinned.
+size_t GlRenderer::ChangedSlot(int32_t slot) {
     if (slot < 0) {
         throw PlatformError("negative light slot");
     }
-    if (static_cast<size_t>(slot) >= lights.size()) {
-        lights.resize(static_cast<size_t>(slot) + 1);
+    const auto index = static_cast<size_t>(slot);
+    if (index >= records.size()) {
+        records.resize(index + 1);
+        states.resize(index + 1);
+        isSet.resize(index + 1);
     }
-    return lights[static_cast<size_t>(slot)];
+    lightsChanged = true;
+    return index;
 }
 
-const GlRenderer::LightSlot& GlRenderer::UsedSlot(int32_t slot) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= lights.size()) {
+size_t GlRenderer::UsedSlot(int32_t slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= records.size()) {
         throw PlatformError("the light slot has never been used");
     }
-    return lights[static_cast<size_t>(slot)];
+    return static_cast<size_t>(slot);
 }
 
 void GlRenderer::SetLight(int32_t slot, const LightRecord& light) {
-    LightSlot& entry = Slot(slot);
-    entry.light = light;
-    entry.isSet = true;
-    lightsChanged = true;
+    const size_t index = ChangedSlot(slot);
+    records[index] = light;
+    isSet[index] = true;
 }
 
 LightRecord GlRenderer::GetLight(int32_t slot) {
-    const LightSlot& entry = UsedSlot(slot);
-    if (!entry.isSet) {
+    const size_t index = UsedSlot(slot);
+    if (!isSet[index]) {
         throw PlatformError("the light slot has never been set");
     }
-    return entry.light;
+    return records[index];
 }
 
-void GlRenderer::EnableLight(int32_t slot, bool on) {
-    Slot(slot).enabled = on;
-    lightsChanged = true;
-}
+void GlRenderer::EnableLight(int32_t slot, bool on) { states[ChangedSlot(slot)].enabled = on; }
 
-bool GlRenderer::IsLightEnabled(int32_t slot) { return UsedSlot(slot).enabled; }
+bool GlRenderer::IsLightEnabled(int32_t slot) { return states[UsedSlot(slot)].enabled; }
 
-void GlRenderer::PinLight(int32_t slot, bool pinned) {
-    Slot(slot).pinned = pinned;
-    lightsChanged = true;
-}
+void GlRenderer::PinLight(int32_t slot, bool pinned) { states[ChangedSlot(slot)].pinned = pinned; }
 
-bool GlRenderer::IsLightPinned(int32_t slot) { return UsedSlot(slot).pinned; }
+bool GlRenderer::IsLightPinned(int32_t slot) { return states[UsedSlot(slot)].pinned; }
 
 void GlRenderer::SetMaterial(const MaterialRecord& material) { program.SetMaterial(material); }
 
@@ -183,31 +181,14 @@ void GlRenderer::Clear(const Rect& rect, uint32_t flags, uint32_t color, float d
     glDisable(GL_SCISSOR_TEST);
 }
 
-// Pinned slots first, the lowest numbers first; then the others, newest
-// first: slots are handed out in order, so the highest numbers are the most
-// recently registered lights, and when more are enabled than the program
-// shades, those are the ones kept (the current game's flash among them).
-void GlRenderer::AddShadingLights(bool pinned) {
-    const auto take = [&](const LightSlot& slot) {
-        if (slot.enabled && slot.pinned == pinned && enabledLights.size() < LightingProgram::MAX_LIGHTS) {
-            enabledLights.push_back(&slot.light);
-        }
-    };
-    if (pinned) {
-        std::for_each(lights.begin(), lights.end(), take);
-    } else {
-        std::for_each(lights.rbegin(), lights.rend(), take);
-    }
-}
-
+// Which lights shade is platform::SelectShadingLights's rule: the pinned
+// slots (the level's own lights) always, the other enabled ones newest first
+// in the room left.
 void GlRenderer::UploadLightsIfChanged() {
     if (!lightsChanged) {
         return;
     }
-    enabledLights.clear();
-    AddShadingLights(true);
-    AddShadingLights(false);
-    program.SetLights(enabledLights);
+    program.SetLights(platform::SelectShadingLights(states), records);
     lightsChanged = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/platform/LightSelection.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/LightingProgram.h"
 
@@ -40,16 +41,11 @@ public:
     void EndScene() override;
 
 private:
-    struct LightSlot {
-        LightRecord light;
-        bool isSet = false;
-        bool enabled = false;
-        bool pinned = false;
-    };
-
-    LightSlot& Slot(int32_t slot);
-    const LightSlot& UsedSlot(int32_t slot) const;
-    void AddShadingLights(bool pinned);
+    // The index of a slot about to change, the slots grown to hold it; the
+    // lights go to the program again before the next draw.
+    size_t ChangedSlot(int32_t slot);
+    // The slot's index; refused for a slot above every slot used.
+    size_t UsedSlot(int32_t slot) const;
     void BindTarget();
     void ApplyDrawState();
     void UploadLightsIfChanged();
@@ -65,8 +61,10 @@ private:
     platform::Viewport viewport;
     uint32_t cullMode = platform::CULL_COUNTERCLOCKWISE;
     std::shared_ptr<ColorSurface> texture;
-    std::vector<LightSlot> lights;
-    std::vector<const LightRecord*> enabledLights;
+    // Per slot: the light, its switches, and whether it was ever set.
+    std::vector<LightRecord> records;
+    std::vector<platform::LightSlotState> states;
+    std::vector<bool> isSet;
     bool lightsChanged = true;
     bool inScene = false;
 };

@@ -1,23 +1,20 @@
 #pragma once
-// The fixed-function lighting model as a shader: per-vertex colour from
-// the global ambient, the material and the enabled lights, times the
-// texture. Row-vector, left-handed view and projection with depth 0 to 1.
+// The fixed-function lighting model as a shader program (the source is in
+// LightingShader.h): per-vertex colour from the global ambient, the
+// material and the lights that shade, times the texture.
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include <epoxy/gl.h>
 
 #include "engine/Types.h"
+#include "engine/platform/sdl/LightingShader.h"
 #include "engine/platform/sdl/ShaderProgram.h"
 
 namespace sdlplatform {
 
 class LightingProgram {
 public:
-    // At most this many lights shade; the renderer passes the most recently
-    // registered of the enabled ones.
-    static constexpr int MAX_LIGHTS = 64;
-
     LightingProgram();
     ~LightingProgram();
     LightingProgram(const LightingProgram&) = delete;
@@ -30,7 +27,8 @@ public:
     // 0xAARRGGBB.
     void SetAmbient(uint32_t color) const;
     void SetTextured(bool textured) const;
-    void SetLights(const std::vector<const LightRecord*>& enabled) const;
+    // The lights of the chosen slots; `lights` is indexed by slot number.
+    void SetLights(const platform::ShadingLights& shading, std::span<const LightRecord> lights);
 
 private:
     ShaderProgram program;
@@ -42,6 +40,9 @@ private:
     GLint globalAmbientLocation = -1;
     GLint texturedLocation = -1;
     GLuint lightBuffer = 0;
+    // Filled for every change of the lights, kept here so that this
+    // allocates nothing.
+    LightBlock block;
 };
 
 }  // namespace sdlplatform

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/LightSelection.h"
+
 namespace testplatform {
 
 using namespace platform;
@@ -71,6 +73,15 @@ int TestWorld::CountCalls(const std::string& prefix) const {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
         return call.compare(0, prefix.size(), prefix) == 0;
     }));
+}
+
+std::vector<int32_t> TestWorld::ShadingSlots() const {
+    std::vector<LightSlotState> states;
+    for (const LightSlot& slot : lights) {
+        states.push_back(LightSlotState{slot.enabled, slot.pinned});
+    }
+    const ShadingLights shading = SelectShadingLights(states);
+    return std::vector<int32_t>(shading.begin(), shading.end());
 }
 
 KeyboardState Keys(std::initializer_list<int> down) {
@@ -165,27 +176,33 @@ public:
     }
     void SetLight(int32_t slot, const LightRecord& light) override {
         world.Enter("Renderer.SetLight", std::to_string(slot));
-        world.lights[slot].light = light;
+        LightSlot& entry = ChangedSlot(slot);
+        entry.light = light;
+        entry.isSet = true;
     }
     LightRecord GetLight(int32_t slot) override {
         world.Enter("Renderer.GetLight", std::to_string(slot));
-        return world.lights[slot].light;
+        const LightSlot& entry = UsedSlot(slot);
+        if (!entry.isSet) {
+            throw PlatformError("the light slot has never been set");
+        }
+        return entry.light;
     }
     void EnableLight(int32_t slot, bool on) override {
         world.Enter("Renderer.EnableLight", std::to_string(slot) + (on ? "=on" : "=off"));
-        world.lights[slot].enabled = on;
+        ChangedSlot(slot).enabled = on;
     }
     bool IsLightEnabled(int32_t slot) override {
         world.Enter("Renderer.IsLightEnabled", std::to_string(slot));
-        return world.lights[slot].enabled;
+        return UsedSlot(slot).enabled;
     }
     void PinLight(int32_t slot, bool pinned) override {
         world.Enter("Renderer.PinLight", std::to_string(slot) + (pinned ? "=on" : "=off"));
-        world.lights[slot].pinned = pinned;
+        ChangedSlot(slot).pinned = pinned;
     }
     bool IsLightPinned(int32_t slot) override {
         world.Enter("Renderer.IsLightPinned", std::to_string(slot));
-        return world.lights[slot].pinned;
+        return UsedSlot(slot).pinned;
     }
     void SetMaterial(const MaterialRecord& material) override {
         world.Enter("Renderer.SetMaterial");
@@ -209,6 +226,24 @@ public:
     void EndScene() override { world.Enter("Renderer.EndScene"); }
 
 private:
+    // Refused as the real renderer refuses: a negative slot, and reading a
+    // slot above every slot used.
+    LightSlot& ChangedSlot(int32_t slot) {
+        if (slot < 0) {
+            throw PlatformError("negative light slot");
+        }
+        if (static_cast<size_t>(slot) >= world.lights.size()) {
+            world.lights.resize(static_cast<size_t>(slot) + 1);
+        }
+        return world.lights[static_cast<size_t>(slot)];
+    }
+    const LightSlot& UsedSlot(int32_t slot) const {
+        if (slot < 0 || static_cast<size_t>(slot) >= world.lights.size()) {
+            throw PlatformError("the light slot has never been used");
+        }
+        return world.lights[static_cast<size_t>(slot)];
+    }
+
     TestWorld& world;
 };
 

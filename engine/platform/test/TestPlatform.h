@@ -54,6 +54,8 @@ struct SoundState {
 
 struct LightSlot {
     LightRecord light;
+    // Whether SetLight ever gave the slot its light.
+    bool isSet = false;
     bool enabled = false;
     bool pinned = false;
 };
@@ -77,7 +79,9 @@ struct TestWorld {
     std::vector<DrawCall> draws;
     std::vector<MessageBoxCall> messageBoxes;
     std::pair<int32_t, int32_t> screenPoint = {0, 0};
-    std::map<int32_t, LightSlot> lights;
+    // Indexed by slot number, grown like the real renderer's: up to the
+    // highest slot set, switched or pinned.
+    std::vector<LightSlot> lights;
     std::string currentTexture;
     MaterialRecord currentMaterial;
     uint32_t currentCull = 0;
@@ -124,6 +128,9 @@ struct TestWorld {
     // draws ("Random.Next").
     void FailIfPlanned(const std::string& name);
     int CountCalls(const std::string& prefix) const;
+    // The slots whose lights shade what is drawn now, rising, chosen as the
+    // real renderer chooses them (platform::SelectShadingLights).
+    std::vector<int32_t> ShadingSlots() const;
     // Planned failures (a count other than 0) whose name no call matched.
     std::vector<std::string> UnfiredFailures() const;
 };
