@@ -1,4 +1,5 @@
 #include "engine/platform/sdl/GlRenderer.h"
+#include "engine/platform/sdl/LightingShader.h"
 
 #include <cstddef>
 #include <string>
@@ -19,15 +20,7 @@ GlRenderer::GlRenderer(std::shared_ptr<Session> session, std::shared_ptr<ColorSu
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, nx)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, tu)));
+    DescribeVertexLayout();
 
     // Point sampling until the engine asks for linear filtering.
     glGenSamplers(1, &sampler);

@@ -47,4 +47,9 @@ struct LightBlock {
 void FillLightBlock(const platform::ShadingLights& shading, std::span<const LightRecord> lights,
                     LightBlock& block);
 
+// Points the bound vertex array's attributes 0, 1 and 2 (position, normal,
+// texture coordinate) at Vertex records in the bound array buffer, as the
+// vertex shader above reads them.
+void DescribeVertexLayout();
+
 }  // namespace sdlplatform
