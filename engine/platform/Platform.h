@@ -146,7 +146,8 @@ public:
     virtual void EnableLight(int32_t slot, bool on) = 0;
     virtual bool IsLightEnabled(int32_t slot) = 0;
     // A pinned slot (the level's own lights) shades whenever it is enabled;
-    // the other enabled slots share the room that is left, newest first.
+    // the other enabled slots share the room that is left, newest first
+    // (SelectShadingLights, engine/platform/LightSelection.h).
     virtual void PinLight(int32_t slot, bool pinned) = 0;
     virtual bool IsLightPinned(int32_t slot) = 0;
     virtual void SetMaterial(const MaterialRecord& material) = 0;
