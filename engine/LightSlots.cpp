@@ -1,24 +1,26 @@
 // The renderer's numbered light slots: handed out in order, kept between
 // games, closed up when one is removed.
-#include "engine/Zi3v.h"
+#include "engine/Renderer.h"
 
-int16_t Zi3v::AddLight(const LightRecord& light) {
-    platform::Renderer& renderer = Required(Renderer);
-    renderer.SetLight(NextLightIndex, light);
-    renderer.EnableLight(NextLightIndex, true);
-    return NextLightIndex++;
+LightHandle EngineRenderer::AddLight(const LightRecord& light) {
+    platform::Renderer& backend = Backend();
+    backend.SetLight(nextLight, light);
+    backend.EnableLight(nextLight, true);
+    return nextLight++;
 }
 
-void Zi3v::RemoveLight(int16_t index) {
-    platform::Renderer& renderer = Required(Renderer);
-    for (int32_t slot = index; slot <= NextLightIndex - 2; ++slot) {
-        renderer.SetLight(slot, renderer.GetLight(slot + 1));
-        renderer.EnableLight(slot, renderer.IsLightEnabled(slot + 1));
+void EngineRenderer::RemoveLight(LightHandle light) {
+    platform::Renderer& backend = Backend();
+    for (int32_t slot = light; slot <= nextLight - 2; ++slot) {
+        backend.SetLight(slot, backend.GetLight(slot + 1));
+        backend.EnableLight(slot, backend.IsLightEnabled(slot + 1));
     }
-    renderer.EnableLight(NextLightIndex - 1, false);
-    --NextLightIndex;
+    backend.EnableLight(nextLight - 1, false);
+    --nextLight;
 }
 
-void Zi3v::UpdateLight(int16_t index, const LightRecord& light) { Required(Renderer).SetLight(index, light); }
+void EngineRenderer::UpdateLight(LightHandle light, const LightRecord& record) {
+    Backend().SetLight(light, record);
+}
 
-void Zi3v::EnableLight(int16_t index, bool on) { Required(Renderer).EnableLight(index, on); }
+void EngineRenderer::EnableLight(LightHandle light, bool on) { Backend().EnableLight(light, on); }

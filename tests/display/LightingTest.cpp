@@ -65,14 +65,14 @@ class LightingTest : public DisplayTest, public ::testing::WithParamInterface<Li
 TEST_P(LightingTest, LitColourOfAQuadTenUnitsAhead) {
     const LightCase& c = GetParam();
     LookAlongZ();
-    platform::Renderer& renderer = *engine->Renderer;
+    platform::Renderer& renderer = RawRenderer();
     renderer.SetAmbientLight(0);
     MaterialRecord material;
     material.ambient = WHITE;
     material.diffuse = WHITE;
     renderer.SetMaterial(material);
-    const int16_t slot = engine->AddLight(c.light);
-    engine->EnableLight(slot, c.enabled);
+    const int16_t slot = engine->Renderer().AddLight(c.light);
+    engine->Renderer().EnableLight(slot, c.enabled);
 
     DrawScene(Quad(-1, -1, 1, 1, 10, c.normal));
 
@@ -104,8 +104,8 @@ TEST_F(DisplayTest, GlobalAmbientIsReadAsARGBAndLightsMaterialAmbient) {
     LookAlongZ();
     MaterialRecord material;
     material.ambient = WHITE;
-    engine->Renderer->SetMaterial(material);
-    engine->Renderer->SetAmbientLight(0xFF0080FF);
+    RawRenderer().SetMaterial(material);
+    RawRenderer().SetAmbientLight(0xFF0080FF);
 
     DrawScene(Quad(-1, -1, 1, 1, 10));
 
@@ -120,12 +120,12 @@ protected:
     // the colour `color`. Returns the colour of the quad drawn after.
     uint32_t DrawWithSlots(int count, int lit, ColorValue color) {
         LookAlongZ();
-        engine->Renderer->SetAmbientLight(0);
+        RawRenderer().SetAmbientLight(0);
         MaterialRecord material;
         material.ambient = WHITE;
-        engine->Renderer->SetMaterial(material);
+        RawRenderer().SetMaterial(material);
         for (int slot = 0; slot < count; ++slot) {
-            EXPECT_EQ(engine->AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
+            EXPECT_EQ(engine->Renderer().AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
         }
         DrawScene(Quad(-1, -1, 1, 1, 10));
         return BackBufferPixels().At(320, 240);
@@ -140,15 +140,15 @@ TEST_F(ManyLightsTest, WithSeventySlotsEnabledTheNewestLightsTheScene) {
 
 TEST_F(ManyLightsTest, WithAHundredSlotsEnabledTheNewestStillLightsAndTheOthersKeepDrawing) {
     LookAlongZ();
-    engine->Renderer->SetAmbientLight(0);
+    RawRenderer().SetAmbientLight(0);
     MaterialRecord material;
     material.ambient = WHITE;
-    engine->Renderer->SetMaterial(material);
+    RawRenderer().SetMaterial(material);
     // 99 faint red lights, then one green one.
     for (int slot = 0; slot < 99; ++slot) {
-        ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), slot);
+        ASSERT_EQ(engine->Renderer().AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), slot);
     }
-    ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 99);
+    ASSERT_EQ(engine->Renderer().AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 99);
 
     DrawScene(Quad(-1, -1, 1, 1, 10));
 

@@ -135,9 +135,9 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepSlotsMemoryAndHighscoresInCheck
         }
         ++roundsPlayed;
         if (roundsPlayed == 1) {
-            lightsAfterFirstRound = env.engine.NextLightIndex;
+            lightsAfterFirstRound = env.engine.Renderer().LightsInUse();
         }
-        EXPECT_EQ(env.engine.NextLightIndex, lightsAfterFirstRound + roundsPlayed - 1)
+        EXPECT_EQ(env.engine.Renderer().LightsInUse(), lightsAfterFirstRound + roundsPlayed - 1)
             << "round " << roundsPlayed;
         std::string why;
         EXPECT_TRUE(HighscoreTableIsValid(env.engine, env.directory.Path() / "Data" / "Highscore.dat", why))
