@@ -32,17 +32,16 @@ constexpr KeyRule KEY_RULES[] = {
 };
 
 void StopWalkSound(Zi3v& engine) {
-    platform::SoundEffect& walk = Required(engine.WalkSound);
-    walk.Stop();
-    walk.Rewind();
+    engine.Audio().Stop(GameSound::Walk);
+    engine.Audio().Rewind(GameSound::Walk);
 }
 
 // Holding Escape freezes the game until the key is let go, so the key
 // cannot leak into the menu.
-void WaitForEscapeRelease(Zi3v& engine, platform::Keyboard& keyboard, platform::KeyboardState& keys) {
+void WaitForEscapeRelease(Zi3v& engine, platform::KeyboardState& keys) {
     do {
         engine.Platform().Windows().ProcessEvents();
-        keyboard.Read(keys);
+        engine.Input().ReadKeyboard(keys);
     } while (KeyDown(keys, platform::KEY_ESCAPE));
 }
 
@@ -98,11 +97,10 @@ float KeyDirection(const platform::KeyboardState& keys) {
 
 bool MovePlayer(Player& player, Weapon& weapon, const Round& round, const Level& level, const Bot& bot,
                 Zi3v& engine, const Vector3& LookDir) {
-    platform::Keyboard& keyboard = Required(engine.Keyboard);
     platform::KeyboardState keys = {};
-    keyboard.Read(keys);
+    engine.Input().ReadKeyboard(keys);
     if (KeyDown(keys, platform::KEY_ESCAPE)) {
-        WaitForEscapeRelease(engine, keyboard, keys);
+        WaitForEscapeRelease(engine, keys);
         return true;
     }
     const float angle = KeyDirection(keys);
@@ -116,7 +114,7 @@ bool MovePlayer(Player& player, Weapon& weapon, const Round& round, const Level&
     if (blockedAxes == 2) {
         StopWalkSound(engine);
     } else {
-        Required(engine.WalkSound).PlayLooping();
+        engine.Audio().Play(GameSound::Walk);
     }
     CarryHeldWeapon(weapon, step);
     return false;

@@ -60,7 +60,7 @@ void UpdateWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const 
                 weapon.State = WeaponState::None;
                 return;
             }
-            Required(engine.ShootSound).Stop();
+            engine.Audio().Stop(GameSound::Shoot);
             weapon.Drop = weapon.Timer / RAISE_SECONDS * WEAPON_TRAVEL;
             break;
         case WeaponState::Firing:

@@ -34,6 +34,8 @@ public:
     void EffectVertexAdd(const Vertex& EffectVertex);
     void EffectVertexSet(int32_t Index, const Vertex& EffectVertex);
     void EffectVertexDelete(int32_t Index);
+    // Empties the pool: no decal is drawn until the next is added.
+    void ClearDecals();
 
     int32_t EffectVcnt = 0;
     int32_t EffectVmax = 0;
