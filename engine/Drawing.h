@@ -2,8 +2,9 @@
 // The renderer's contract: what a scene object hands over to be drawn.
 //
 // The engine draws whatever describes itself in these terms
-// (Zi3v::RenderObject, Zi3v::RenderEffectObject) and knows nothing else of
-// the objects it draws; the scene's meshes and decal pools implement it.
+// (EngineRenderer::RenderObject, EngineRenderer::RenderEffectObject) and
+// knows nothing else of the objects it draws; the scene's meshes and decal
+// pools implement it.
 // This header is the only place where the engine and the scene meet, and it
 // points downward only: the scene includes it, the engine never includes
 // the scene.

@@ -1,12 +1,14 @@
 #pragma once
 // Failure handling shared by every subsystem.
 //
-// Platform calls that are refused throw PlatformError, content that lacks
-// what the game needs throws ContentError. Many game procedures
-// are meant to carry on past a failing statement: each such statement is
-// wrapped in SkipOnFailure, which leaves it out and lets the next one run.
-// SkipOnFailure is the one idiom for such steps; its result tells whether
-// the step went through, for a caller that notes failures.
+// Every failure the game raises is a TarvexError: a refused platform call
+// throws PlatformError, content that lacks what the game needs throws
+// ContentError, a data file that cannot be read throws ItemReadError
+// (files/ItemReader.h). Many game procedures are meant to carry on past a
+// failing statement: each such statement is wrapped in SkipOnFailure, which
+// leaves it out and lets the next one run. SkipOnFailure is the one idiom
+// for such steps; its result tells whether the step went through, and a
+// caller that notes failures gathers them as `went &= SkipOnFailure(...)`.
 // Ending the program is not a failure and is never skipped: it travels as
 // ProgramEnded, which deliberately does not derive from std::exception.
 //
@@ -15,7 +17,8 @@
 // failure is raised and written beside the box's text on stderr. The note
 // keeps the first cause since it was last cleared, the one that set off
 // whatever failed after it: a step that reports its failure with a box
-// clears it when it begins, and the box clears it once shown.
+// clears it when it begins, and the engine clears it once the box is shown
+// (Zi3v::ShowMessage).
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,21 +40,34 @@ inline void NoteFailure(const std::string& cause) {
 inline std::string FailureCause() { return NotedFailureCause(); }
 inline void ClearFailureCause() { NotedFailureCause().clear(); }
 
-// Its message names what was refused and why; raising it notes that as the
-// cause of the failure.
-class PlatformError : public std::runtime_error {
+}  // namespace platform
+
+// A failure of the game: its message is the cause, the file and path, the
+// refused call or the missing content, and raising it notes that cause for
+// the message box that may follow.
+class TarvexError : public std::runtime_error {
 public:
-    explicit PlatformError(const std::string& what) : std::runtime_error(what) { NoteFailure(what); }
+    explicit TarvexError(const std::string& cause) : std::runtime_error(cause) {
+        platform::NoteFailure(cause);
+    }
+    std::string cause() const { return what(); }
+};
+
+namespace platform {
+
+// A platform call was refused: the message names what and why.
+class PlatformError : public TarvexError {
+public:
+    using TarvexError::TarvexError;
 };
 
 }  // namespace platform
 
 // The game's content lacks what a step needs of it, such as a mesh without
-// the light that the muzzle flash moves. Content files that cannot be read
-// at all fail with ItemReadError (files/ItemReader.h).
-class ContentError : public std::runtime_error {
+// the light that the muzzle flash moves.
+class ContentError : public TarvexError {
 public:
-    using std::runtime_error::runtime_error;
+    using TarvexError::TarvexError;
 };
 
 // Thrown (in tests) or acted upon (in the real program) when a path ends the

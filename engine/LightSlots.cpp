@@ -3,35 +3,37 @@
 // so that the renderer shades them whatever else is enabled; every game's
 // flash takes a slot of its own, and those a game leaves on share the
 // room the pins leave, newest first (platform::SelectShadingLights).
-#include "engine/Zi3v.h"
+#include "engine/Renderer.h"
 
-int16_t Zi3v::AddLight(const LightRecord& light) {
-    platform::Renderer& renderer = Required(Renderer);
-    renderer.SetLight(NextLightIndex, light);
-    renderer.EnableLight(NextLightIndex, true);
-    return NextLightIndex++;
+LightHandle EngineRenderer::AddLight(const LightRecord& light) {
+    platform::Renderer& backend = Backend();
+    backend.SetLight(nextLight, light);
+    backend.EnableLight(nextLight, true);
+    return nextLight++;
 }
 
-int16_t Zi3v::AddPinnedLight(const LightRecord& light) {
-    const int16_t slot = AddLight(light);
-    Required(Renderer).PinLight(slot, true);
+LightHandle EngineRenderer::AddPinnedLight(const LightRecord& light) {
+    const LightHandle slot = AddLight(light);
+    Backend().PinLight(slot, true);
     return slot;
 }
 
 // Each slot takes the light, the switch and the pin of the one above; the
 // slot given up is left off and unpinned, so AddLight hands it out unpinned.
-void Zi3v::RemoveLight(int16_t index) {
-    platform::Renderer& renderer = Required(Renderer);
-    for (int32_t slot = index; slot <= NextLightIndex - 2; ++slot) {
-        renderer.SetLight(slot, renderer.GetLight(slot + 1));
-        renderer.EnableLight(slot, renderer.IsLightEnabled(slot + 1));
-        renderer.PinLight(slot, renderer.IsLightPinned(slot + 1));
+void EngineRenderer::RemoveLight(LightHandle light) {
+    platform::Renderer& backend = Backend();
+    for (int32_t slot = light; slot <= nextLight - 2; ++slot) {
+        backend.SetLight(slot, backend.GetLight(slot + 1));
+        backend.EnableLight(slot, backend.IsLightEnabled(slot + 1));
+        backend.PinLight(slot, backend.IsLightPinned(slot + 1));
     }
-    renderer.EnableLight(NextLightIndex - 1, false);
-    renderer.PinLight(NextLightIndex - 1, false);
-    --NextLightIndex;
+    backend.EnableLight(nextLight - 1, false);
+    backend.PinLight(nextLight - 1, false);
+    --nextLight;
 }
 
-void Zi3v::UpdateLight(int16_t index, const LightRecord& light) { Required(Renderer).SetLight(index, light); }
+void EngineRenderer::UpdateLight(LightHandle light, const LightRecord& record) {
+    Backend().SetLight(light, record);
+}
 
-void Zi3v::EnableLight(int16_t index, bool on) { Required(Renderer).EnableLight(index, on); }
+void EngineRenderer::EnableLight(LightHandle light, bool on) { Backend().EnableLight(light, on); }

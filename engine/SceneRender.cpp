@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/Math.h"
-#include "engine/Zi3v.h"
+#include "engine/Renderer.h"
 
 using namespace platform;
 
@@ -14,23 +14,23 @@ constexpr float FIELD_OF_VIEW = 1.570795f;
 
 }  // namespace
 
-void Zi3v::SetProjection(float nearPlane, float farPlane) {
+void EngineRenderer::SetProjection(float nearPlane, float farPlane) {
     Matrix projection;
     IdentityMatrix(projection);
     ProjectionMatrix(projection, nearPlane, farPlane, FIELD_OF_VIEW);
-    Required(Renderer).SetTransform(TransformKind::Projection, projection);
+    Backend().SetTransform(TransformKind::Projection, projection);
 }
 
-void Zi3v::SetCamera(const Vector3& eye, const Vector3& target) {
+void EngineRenderer::SetCamera(const Vector3& eye, const Vector3& target) {
     Matrix view;
     IdentityMatrix(view);
     const Vector3 up = MakeVector(0.0f, 1.0f, 0.0f);
     ViewMatrix(view, eye, target, up, 0.0f);
-    Required(Renderer).SetTransform(TransformKind::View, view);
+    Backend().SetTransform(TransformKind::View, view);
 }
 
-void Zi3v::RenderObject(const DrawableMesh& object) {
-    platform::Renderer& renderer = Required(Renderer);
+void EngineRenderer::RenderObject(const DrawableMesh& object) {
+    platform::Renderer& backend = Backend();
     object.CopyRenderVertexWorld(worldVertices);
     // State is compared by index and value only; every call sets all three
     // for its first entry so no draw depends on what an earlier one left.
@@ -41,15 +41,15 @@ void Zi3v::RenderObject(const DrawableMesh& object) {
     for (int16_t entry = 0; entry < runCount; ++entry) {
         const DrawRun run = object.Run(entry);
         if (entry == 0 || run.texture != lastTexture) {
-            renderer.SetTexture(object.GetTexture(run.texture));
+            backend.SetTexture(object.GetTexture(run.texture));
             lastTexture = run.texture;
         }
         if (entry == 0 || run.material != lastMaterial) {
-            renderer.SetMaterial(object.GetMaterial(run.material));
+            backend.SetMaterial(object.GetMaterial(run.material));
             lastMaterial = run.material;
         }
         if (entry == 0 || run.cull != lastCull) {
-            renderer.SetCullMode(static_cast<uint32_t>(run.cull));
+            backend.SetCullMode(static_cast<uint32_t>(run.cull));
             lastCull = run.cull;
         }
         const int32_t start = run.start;
@@ -57,18 +57,18 @@ void Zi3v::RenderObject(const DrawableMesh& object) {
         if (start < 0 || count <= 0 || start + count > static_cast<int32_t>(worldVertices.size())) {
             continue;
         }
-        renderer.DrawTriangles(worldVertices.data() + start, count);
+        backend.DrawTriangles(worldVertices.data() + start, count);
     }
 }
 
-void Zi3v::RenderEffectObject(const DrawableDecals& effect) {
-    platform::Renderer& renderer = Required(Renderer);
-    renderer.SetTexture(effect.DecalTexture());
-    renderer.SetMaterial(effect.MaterialGet());
-    renderer.SetCullMode(CULL_NONE);
+void EngineRenderer::RenderEffectObject(const DrawableDecals& effect) {
+    platform::Renderer& backend = Backend();
+    backend.SetTexture(effect.DecalTexture());
+    backend.SetMaterial(effect.MaterialGet());
+    backend.SetCullMode(CULL_NONE);
     const std::vector<Vertex>& pool = effect.EffectVertices();
     const int32_t count = std::min<int32_t>(effect.UsedVertexCount(), static_cast<int32_t>(pool.size()));
     if (count > 0) {
-        renderer.DrawTriangles(pool.data(), count);
+        backend.DrawTriangles(pool.data(), count);
     }
 }

@@ -29,9 +29,13 @@ std::string Zi3v::SavePath(const std::string& relativeName) const {
     return JoinPath(saveDirectory, relativeName);
 }
 
+void Zi3v::ShowMessage(const std::string& text, platform::MessageIcon icon) {
+    SkipOnFailure([&] { platform.Windows().MessageBox(text, icon, APPLICATION_TITLE); });
+    platform::ClearFailureCause();
+}
+
 void Zi3v::FatalError(const std::string& text) {
-    SkipOnFailure(
-        [&] { platform.Windows().MessageBox(text, platform::MessageIcon::Error, APPLICATION_TITLE); });
+    ShowMessage(text, platform::MessageIcon::Error);
     Shutdown();
     platform.Windows().EndProgram(1);
     // Not reached: the compiler does not take [[noreturn]] from a virtual call.

@@ -1,27 +1,21 @@
 #pragma once
-// The engine module: owns every platform object of the program and the
-// screen state, brings the screen, renderer, input and sound up in a fixed
-// order, hands out the renderer's light slots and draws meshes through the
-// camera.
-#include <cstdint>
-#include <memory>
-#include <optional>
+// The engine module: the screen, the renderer, the input and the sound
+// services, brought up in a fixed order and shut down before every end of
+// the program; where the program's files are; and the message boxes that
+// report failures.
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "engine/Drawing.h"
-#include "engine/Types.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Renderer.h"
+#include "engine/Screen.h"
 #include "engine/platform/Platform.h"
-
-struct ScreenSizeValue {
-    int16_t width = 0;
-    int16_t height = 0;
-};
 
 class Zi3v {
 public:
     explicit Zi3v(platform::Platform& platform);
+    Zi3v(const Zi3v&) = delete;
+    Zi3v& operator=(const Zi3v&) = delete;
 
     // The platform's desktop, clock and random services.
     platform::Platform& Platform() const { return platform; }
@@ -35,64 +29,36 @@ public:
     // SaveDirectory() joined with a relative name such as "\Data\Setting.dat".
     std::string SavePath(const std::string& relativeName) const;
 
-    // Bring-up in this order, each step true on success, and the shutdown
-    // that runs before every end of the program.
+    // Bring-up in this order, each step true on success; a failing step
+    // leaves what it made so far. Shutdown runs before every end of the
+    // program, each of its steps whatever the others did.
     bool ProbeScreen();
-    bool OpenScreen(const platform::FontDesc& font);
+    bool OpenScreen(const ScreenSetup& setup);
     bool CreateRenderer();
     bool OpenInput();
     bool OpenSound();
     void Shutdown();
 
-    // Light slots of the renderer.
-    int16_t AddLight(const LightRecord& light);
-    // The same for one of the level's own lights: pinned, it shades however
-    // many other slots are enabled.
-    int16_t AddPinnedLight(const LightRecord& light);
-    void RemoveLight(int16_t index);
-    void UpdateLight(int16_t index, const LightRecord& light);
-    void EnableLight(int16_t index, bool on);
+    EngineScreen& Screen() { return screen; }
+    const EngineScreen& Screen() const { return screen; }
+    EngineRenderer& Renderer() { return renderer; }
+    const EngineRenderer& Renderer() const { return renderer; }
+    EngineInput& Input() { return input; }
+    EngineAudio& Audio() { return audio; }
 
-    // Camera and drawing.
-    void SetProjection(float nearPlane, float farPlane);
-    void SetCamera(const Vector3& eye, const Vector3& target);
-    // What a mesh or a decal pool hands over is set out in engine/Drawing.h.
-    void RenderObject(const DrawableMesh& object);
-    void RenderEffectObject(const DrawableDecals& effect);
-
-    // A fatal failure: error box titled with the application's name, then
-    // Shutdown and the end of the program.
+    // A message box with only an OK button, titled with the application's
+    // name; the failure cause shown beside it is cleared afterwards.
+    void ShowMessage(const std::string& text, platform::MessageIcon icon);
+    // A fatal failure: error box, then Shutdown and the end of the program.
     [[noreturn]] void FatalError(const std::string& text);
 
-    // Module state, read by the game and the start screen.
-    std::shared_ptr<platform::Screen> Screen;
-    std::shared_ptr<platform::Surface> Primary;
-    std::shared_ptr<platform::Surface> BackBuffer;
-    std::shared_ptr<platform::Renderer> Renderer;
-    platform::Rect ClearRect;
-    // The renderer kind ProbeScreen chose; none when the screen offers none.
-    std::optional<platform::RendererKind> ChosenRenderer;
-    std::vector<std::pair<int16_t, int16_t>> DisplayModes;
-    ScreenSizeValue ScreenSize;
-    std::shared_ptr<platform::Keyboard> Keyboard;
-    std::shared_ptr<platform::Mouse> Mouse;
-    std::shared_ptr<platform::SoundEffect> ShootSound;
-    std::shared_ptr<platform::SoundEffect> WalkSound;
-    int16_t NextLightIndex = 0;
-    // The font of all screen text, handed over by OpenScreen.
-    platform::FontDesc HudFont;
-
 private:
-    void ChooseRenderer();
-    void ListDisplayModes();
-    void ReleaseObjects();
-
     platform::Platform& platform;
-    std::shared_ptr<platform::Input> input;
-    std::shared_ptr<platform::Sound> sound;
     std::string saveDirectory;
-    // Reused for every draw so that drawing a frame allocates nothing.
-    std::vector<Vertex> worldVertices;
+    EngineScreen screen;
+    EngineRenderer renderer{screen};
+    EngineInput input;
+    EngineAudio audio;
 };
 
 inline constexpr const char* APPLICATION_TITLE = "Tarvex";

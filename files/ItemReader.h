@@ -9,18 +9,14 @@
 // ever open at a time.
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "engine/Failure.h"
 
-// Its message names the file and the item; raising it notes that as the
-// cause of the failure.
-class ItemReadError : public std::runtime_error {
+// Its message names the file and the item.
+class ItemReadError : public TarvexError {
 public:
-    explicit ItemReadError(const std::string& what) : std::runtime_error(what) {
-        platform::NoteFailure(what);
-    }
+    using TarvexError::TarvexError;
 };
 
 class ItemReader {

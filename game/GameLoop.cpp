@@ -58,28 +58,26 @@ void AdvanceClock(Round& round, FrameContext& frame, platform::Clock& clock) {
 
 void DrawScene(Game& game) {
     Zi3v& engine = game.Engine;
-    SkipOnFailure([&] { Required(engine.Renderer).BeginScene(); });
-    SkipOnFailure([&] {
-        Required(engine.Renderer)
-            .Clear(engine.ClearRect, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f);
-    });
-    SkipOnFailure([&] { Required(engine.Renderer).Clear(engine.ClearRect, platform::CLEAR_DEPTH, 0, 1.0f); });
-    SkipOnFailure([&] { engine.RenderObject(game.level.Landscape); });
+    EngineRenderer& renderer = engine.Renderer();
+    SkipOnFailure([&] { renderer.BeginScene(); });
+    SkipOnFailure([&] { renderer.Clear(platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f); });
+    SkipOnFailure([&] { renderer.Clear(platform::CLEAR_DEPTH, 0, 1.0f); });
+    SkipOnFailure([&] { renderer.RenderObject(game.level.Landscape); });
     Weapon& weapon = game.weapon;
     if (weapon.State != WeaponState::None) {
-        SkipOnFailure([&] { engine.RenderObject(weapon.HeldMesh); });
+        SkipOnFailure([&] { renderer.RenderObject(weapon.HeldMesh); });
     }
     for (int16_t bullet = 0; bullet < weapon.BulletCount && bullet < MAX_EJECTED_BULLETS; ++bullet) {
-        SkipOnFailure([&] { engine.RenderObject(weapon.BulletMeshes[static_cast<size_t>(bullet)]); });
+        SkipOnFailure([&] { renderer.RenderObject(weapon.BulletMeshes[static_cast<size_t>(bullet)]); });
     }
     if (PickupShown(weapon.PickupTimer)) {
-        SkipOnFailure([&] { engine.RenderObject(weapon.PickupMesh); });
+        SkipOnFailure([&] { renderer.RenderObject(weapon.PickupMesh); });
     }
-    SkipOnFailure([&] { engine.RenderEffectObject(game.bot.Blood); });
+    SkipOnFailure([&] { renderer.RenderEffectObject(game.bot.Blood); });
     if (game.bot.Frame != nullptr) {
-        SkipOnFailure([&] { engine.RenderObject(*game.bot.Frame); });
+        SkipOnFailure([&] { renderer.RenderObject(*game.bot.Frame); });
     }
-    SkipOnFailure([&] { Required(engine.Renderer).EndScene(); });
+    SkipOnFailure([&] { renderer.EndScene(); });
 }
 
 // "Score: " and the integer part of the score, however far it has grown:
@@ -92,35 +90,34 @@ std::string ScoreLine(float score) {
 }
 
 void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const FrameContext& frame) {
-    const int16_t width = engine.ScreenSize.width;
-    const int16_t height = engine.ScreenSize.height;
+    EngineScreen& screen = engine.Screen();
+    const int16_t width = screen.Size().width;
+    const int16_t height = screen.Size().height;
+    constexpr ScreenSurface BACK = ScreenSurface::Back;
     SkipOnFailure([&] {
-        Required(engine.BackBuffer)
-            .DrawText(10, 10, "Time: " + std::to_string(frame.minutes) + ":" + std::to_string(frame.seconds));
+        screen.DrawText(BACK, 10, 10,
+                        "Time: " + std::to_string(frame.minutes) + ":" + std::to_string(frame.seconds));
     });
-    SkipOnFailure([&] { Required(engine.BackBuffer).DrawText(10, 40, ScoreLine(round.Score)); });
+    SkipOnFailure([&] { screen.DrawText(BACK, 10, 40, ScoreLine(round.Score)); });
     if (round.MessageVisible) {
         SkipOnFailure([&] {
-            Required(engine.BackBuffer)
-                .DrawText(TextCenterX(engine, static_cast<int16_t>(round.MessageText.size())),
-                          RoundToScreen(height / 2.0f - 200.0f), round.MessageText);
+            screen.DrawText(BACK, TextCenterX(engine, static_cast<int16_t>(round.MessageText.size())),
+                            RoundToScreen(height / 2.0f - 200.0f), round.MessageText);
         });
     }
     if (weapon.State != WeaponState::None) {
         SkipOnFailure([&] {
-            Required(engine.BackBuffer)
-                .DrawText(10, 70,
-                          "Bullets: " + std::to_string(static_cast<int16_t>(std::floor(weapon.BulletsLeft))));
+            screen.DrawText(
+                BACK, 10, 70,
+                "Bullets: " + std::to_string(static_cast<int16_t>(std::floor(weapon.BulletsLeft))));
         });
         const int16_t centreX = RoundToScreen(width / 2.0f);
         const int16_t centreY = RoundToScreen(height / 2.0f);
         SkipOnFailure([&] {
-            Required(engine.BackBuffer)
-                .DrawLine(centreX, centreY - CROSSHAIR_HALF, centreX, centreY + CROSSHAIR_HALF);
+            screen.DrawLine(BACK, centreX, centreY - CROSSHAIR_HALF, centreX, centreY + CROSSHAIR_HALF);
         });
         SkipOnFailure([&] {
-            Required(engine.BackBuffer)
-                .DrawLine(centreX - CROSSHAIR_HALF, centreY, centreX + CROSSHAIR_HALF, centreY);
+            screen.DrawLine(BACK, centreX - CROSSHAIR_HALF, centreY, centreX + CROSSHAIR_HALF, centreY);
         });
     }
 }
@@ -197,11 +194,11 @@ int16_t RunGame(Game& game) {
         SkipOnFailure([&] {
             Vector3 target;
             VectorAdd(target, game.player.Eye, game.player.LookDir);
-            engine.SetCamera(game.player.Eye, target);
+            engine.Renderer().SetCamera(game.player.Eye, target);
         });
         DrawScene(game);
         DrawOverlay(game.round, game.weapon, engine, frame);
-        SkipOnFailure([&] { Required(engine.Primary).Flip(); });
+        SkipOnFailure([&] { engine.Screen().Flip(); });
         if (game.round.Elapsed >= GAME_SECONDS) {
             break;
         }

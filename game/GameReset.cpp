@@ -14,8 +14,8 @@ void ResetMessagesAndScore(Round& round, Zi3v& engine) {
     round.MessageVisible = true;
     round.MessageText = "WELCOME TO TARVEX";
     round.MessageTimer = 0.0f;
-    Required(engine.Primary).SetTextColor(platform::COLOR_WHITE);
-    Required(engine.BackBuffer).SetTextColor(platform::COLOR_WHITE);
+    engine.Screen().SetTextColor(ScreenSurface::Visible, platform::COLOR_WHITE);
+    engine.Screen().SetTextColor(ScreenSurface::Back, platform::COLOR_WHITE);
 }
 
 // The meshes were loaded afresh just before, so centring and turning them
@@ -37,7 +37,7 @@ void PlaceWeapons(Weapon& weapon) {
 }
 
 void ResetBot(Bot& bot) {
-    bot.Blood.EffectVcnt = 0;
+    bot.Blood.ClearDecals();
     bot.Blood.EffectFileCentral(true, true, true);
     bot.Animation.MoveTo(bot.Position);
     bot.Animation.Rotate(bot.Angles);

@@ -21,9 +21,10 @@ std::string EntryLine(const HighscoreTable& table, int entry) {
 
 void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t NewEntryRank) {
     const HighscoreTable table = ReadHighscoreTable(engine);
-    Surface& primary = Required(engine.Primary);
+    EngineScreen& screen = engine.Screen();
     const auto drawLine = [&](int16_t line, const std::string& text) {
-        primary.DrawText(TextCenterX(engine, TextLength(text)), TextLineY(engine, line, 10, 40), text);
+        screen.DrawText(ScreenSurface::Visible, TextCenterX(engine, TextLength(text)),
+                        TextLineY(engine, line, 10, 40), text);
     };
 
     drawLine(0, "HIGHSCORE");
@@ -31,10 +32,11 @@ void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t N
         if (table.HighscoreNames[entry].empty()) {
             continue;
         }
-        primary.SetTextColor(ShowThisGame && entry == NewEntryRank ? COLOR_RED : COLOR_BLACK);
+        screen.SetTextColor(ScreenSurface::Visible,
+                            ShowThisGame && entry == NewEntryRank ? COLOR_RED : COLOR_BLACK);
         drawLine(static_cast<int16_t>(entry + 2), EntryLine(table, entry));
     }
-    primary.SetTextColor(COLOR_BLACK);
+    screen.SetTextColor(ScreenSurface::Visible, COLOR_BLACK);
     if (ShowThisGame) {
         drawLine(8, "This game: " + std::to_string(ThisScore) + " points");
     }

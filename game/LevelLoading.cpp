@@ -3,7 +3,6 @@
 // takes a new slot in every game.
 #include "game/LevelLoading.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +49,7 @@ bool LoadMeshes(Game& game, bool firstGame) {
     loaded &= game.level.Landscape.CreateFromFile(engine.ProgramPath("\\Objects\\Landscape.obj"), firstGame);
     loaded &= game.weapon.PickupMesh.CreateFromFile(weaponFile, false);
     loaded &= game.weapon.HeldMesh.CreateFromFile(weaponFile, false);
-    game.weapon.FlashLight = engine.AddLight(HeldWeaponLight(game.weapon));
+    game.weapon.FlashLight = engine.Renderer().AddLight(HeldWeaponLight(game.weapon));
     for (Zi3vObject& bullet : game.weapon.BulletMeshes) {
         loaded &= bullet.CreateFromFile(engine.ProgramPath("\\Objects\\Bullet.obj"), false);
     }
@@ -66,10 +65,7 @@ bool LoadMeshes(Game& game, bool firstGame) {
 void LoadLevelObjects(Game& game, bool FirstGame) {
     bool loaded = false;
     platform::ClearFailureCause();
-    try {
-        loaded = LoadMeshes(game, FirstGame);
-    } catch (const std::exception& error) {
-        platform::NoteFailure(error.what());
+    if (!SkipOnFailure([&] { loaded = LoadMeshes(game, FirstGame); })) {
         game.Engine.FatalError("There was an error while loading the 3d-coordinates.");
     }
     if (!loaded) {

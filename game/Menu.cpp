@@ -59,14 +59,13 @@ struct MenuState {
 // Text centred by its own length on line `line` of a block of `count`.
 void DrawCentredLine(Zi3v& engine, int16_t line, int16_t count, const std::string& text) {
     SkipOnFailure([&] {
-        Required(engine.Primary)
-            .DrawText(TextCenterX(engine, TextLength(text)), TextLineY(engine, line, count, LINE_HEIGHT),
-                      text);
+        engine.Screen().DrawText(ScreenSurface::Visible, TextCenterX(engine, TextLength(text)),
+                                 TextLineY(engine, line, count, LINE_HEIGHT), text);
     });
 }
 
 void SetPrimaryColor(Zi3v& engine, uint32_t color) {
-    SkipOnFailure([&] { Required(engine.Primary).SetTextColor(color); });
+    SkipOnFailure([&] { engine.Screen().SetTextColor(ScreenSurface::Visible, color); });
 }
 
 void ClearMenuScreen(MenuState& menu) {
@@ -111,12 +110,12 @@ void PlayGame(MenuState& menu) {
     DrawCentredLine(engine, 0, 1, "Loading - please wait...");
     SkipOnFailure([&] { LoadLevelObjects(menu.game, menu.firstGame); });
     SkipOnFailure([&] { ResetGame(menu.game); });
-    SkipOnFailure([&] { Required(engine.Mouse).Capture(); });
+    SkipOnFailure([&] { engine.Input().CaptureMouse(); });
     SkipOnFailure([&] { menu.gameScore = RunGame(menu.game); });
     ClearMenuScreen(menu);
-    SkipOnFailure([&] { Required(engine.Mouse).Release(); });
-    SkipOnFailure([&] { Required(engine.WalkSound).Stop(); });
-    SkipOnFailure([&] { Required(engine.ShootSound).Stop(); });
+    SkipOnFailure([&] { engine.Input().ReleaseMouse(); });
+    SkipOnFailure([&] { engine.Audio().Stop(GameSound::Walk); });
+    SkipOnFailure([&] { engine.Audio().Stop(GameSound::Shoot); });
     menu.firstGame = false;
 
     int16_t rank = -1;
@@ -156,14 +155,14 @@ void MainMenu(Game& game, const std::string& PlayerName) {
     MenuState menu(game, PlayerName);
     Zi3v& engine = game.Engine;
     SkipOnFailure([&] {
-        menu.background = Required(engine.Screen)
-                              .LoadBitmap(engine.ProgramPath("\\Data\\Background.bmp"), BitmapUse::Picture);
+        menu.background =
+            engine.Screen().LoadBitmap(engine.ProgramPath("\\Data\\Background.bmp"), BitmapUse::Picture);
     });
 
     for (;;) {
         // A failed read counts as no key down rather than the last keys again.
         KeyboardState keys = {};
-        SkipOnFailure([&] { Required(engine.Keyboard).Read(keys); });
+        SkipOnFailure([&] { engine.Input().ReadKeyboard(keys); });
         menu.menuAction.reset();
         SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
 

@@ -10,6 +10,6 @@ LightRecord HeldWeaponLight(const Weapon& weapon) {
 }
 
 void CalmWeapon(const Weapon& weapon, Player& player, Zi3v& engine) {
-    engine.EnableLight(weapon.FlashLight, false);
+    engine.Renderer().EnableLight(weapon.FlashLight, false);
     player.Eye.y = EYE_HEIGHT;
 }

@@ -34,17 +34,16 @@ constexpr KeyRule KEY_RULES[] = {
 };
 
 void StopWalkSound(Zi3v& engine) {
-    platform::SoundEffect& walk = Required(engine.WalkSound);
-    walk.Stop();
-    walk.Rewind();
+    engine.Audio().Stop(GameSound::Walk);
+    engine.Audio().Rewind(GameSound::Walk);
 }
 
 // Holding Escape freezes the game until the key is let go, so the key
 // cannot leak into the menu.
-void WaitForEscapeRelease(Zi3v& engine, platform::Keyboard& keyboard, platform::KeyboardState& keys) {
+void WaitForEscapeRelease(Zi3v& engine, platform::KeyboardState& keys) {
     do {
         engine.Platform().Windows().ProcessEvents();
-        keyboard.Read(keys);
+        engine.Input().ReadKeyboard(keys);
     } while (KeyDown(keys, platform::KEY_ESCAPE));
 }
 
@@ -106,11 +105,10 @@ float KeyDirection(const platform::KeyboardState& keys) {
 // A sound that fails does so after the player and the eye have moved; the
 // failure reaches the frame, which ends the game as it does for Escape.
 WalkOutcome MovePlayer(Player& player, const Round& round, const Surroundings& around, Zi3v& engine) {
-    platform::Keyboard& keyboard = Required(engine.Keyboard);
     platform::KeyboardState keys = {};
-    keyboard.Read(keys);
+    engine.Input().ReadKeyboard(keys);
     if (KeyDown(keys, platform::KEY_ESCAPE)) {
-        WaitForEscapeRelease(engine, keyboard, keys);
+        WaitForEscapeRelease(engine, keys);
         return {true, std::nullopt};
     }
     const float angle = KeyDirection(keys);
@@ -123,7 +121,7 @@ WalkOutcome MovePlayer(Player& player, const Round& round, const Surroundings& a
     if (taken.blockedAxes == 2) {
         StopWalkSound(engine);
     } else {
-        Required(engine.WalkSound).PlayLooping();
+        engine.Audio().Play(GameSound::Walk);
     }
     return {false, taken.step};
 }

@@ -17,27 +17,27 @@ int16_t TextLength(const std::string& text) {
 }
 
 void SetMenuItemColor(Zi3v& engine, int16_t selected, int16_t item) {
-    Surface& primary = Required(engine.Primary);
+    EngineScreen& screen = engine.Screen();
     if (item == selected) {
-        primary.SetTextColor(COLOR_RED);
-    } else if (primary.TextColor() == COLOR_RED) {
-        primary.SetTextColor(COLOR_BLACK);
+        screen.SetTextColor(ScreenSurface::Visible, COLOR_RED);
+    } else if (screen.TextColor(ScreenSurface::Visible) == COLOR_RED) {
+        screen.SetTextColor(ScreenSurface::Visible, COLOR_BLACK);
     }
 }
 
 void ClearScreen(Zi3v& engine, const std::shared_ptr<Surface>& background) {
-    Required(engine.Primary).CopyFrom(Required(background));
-    Renderer& renderer = Required(engine.Renderer);
+    engine.Screen().CopyPicture(Required(background));
+    EngineRenderer& renderer = engine.Renderer();
     renderer.BeginScene();
-    renderer.Clear(engine.ClearRect, CLEAR_TARGET, CreateColorRGB(1.0f, 1.0f, 1.0f), 0.0f);
+    renderer.Clear(CLEAR_TARGET, CreateColorRGB(1.0f, 1.0f, 1.0f), 0.0f);
     renderer.EndScene();
-    engine.Primary->Flip();
+    engine.Screen().Flip();
 }
 
 void WaitForEscape(Zi3v& engine) {
     KeyboardState keys = {};
     do {
         engine.Platform().Windows().ProcessEvents();
-        Required(engine.Keyboard).Read(keys);
+        engine.Input().ReadKeyboard(keys);
     } while (!KeyDown(keys, KEY_ESCAPE));
 }

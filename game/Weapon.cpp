@@ -67,7 +67,7 @@ WeaponOutcome UpdateWeapon(Weapon& weapon, Player& player, const Round& round, c
                 weapon.State = WeaponState::None;
                 return {};
             }
-            Required(engine.ShootSound).Stop();
+            engine.Audio().Stop(GameSound::Shoot);
             weapon.Drop = weapon.Timer / RAISE_SECONDS * WEAPON_TRAVEL;
             break;
         case WeaponState::Firing: outcome = FireWeapon(weapon, player, round, around, engine); break;

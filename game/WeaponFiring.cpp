@@ -24,8 +24,8 @@ void FlashMuzzle(const Weapon& weapon, Player& player, Zi3v& engine, int32_t fra
     flash.position = weapon.HeldPos;
     const bool lit = frameNumber % 2 == 0;
     player.Eye.y = lit ? EYE_HEIGHT_JOLTED : EYE_HEIGHT;
-    engine.UpdateLight(weapon.FlashLight, flash);
-    engine.EnableLight(weapon.FlashLight, lit);
+    engine.Renderer().UpdateLight(weapon.FlashLight, flash);
+    engine.Renderer().EnableLight(weapon.FlashLight, lit);
 }
 
 bool HasWholeBullet(const Weapon& weapon) { return std::floor(weapon.BulletsLeft) > 0.0f; }
@@ -69,12 +69,11 @@ void FireButton(Weapon& weapon, Player& player, Zi3v& engine, const platform::Mo
     const bool pressed = mouse.buttons[0] != 0;
     if (pressed && weapon.State == WeaponState::Ready) {
         weapon.State = WeaponState::Firing;
-        platform::SoundEffect& shoot = Required(engine.ShootSound);
-        shoot.Rewind();
-        shoot.PlayLooping();
+        engine.Audio().Rewind(GameSound::Shoot);
+        engine.Audio().Play(GameSound::Shoot);
     } else if (!pressed) {
         weapon.State = WeaponState::Ready;
         CalmWeapon(weapon, player, engine);
-        Required(engine.ShootSound).Stop();
+        engine.Audio().Stop(GameSound::Shoot);
     }
 }

@@ -16,6 +16,8 @@ void Zi3vEffectObject::Initsialize(int32_t MaxVertex) {
     EffectVcnt = std::min(EffectVcnt, EffectVmax());
 }
 
+void Zi3vEffectObject::ClearDecals() { EffectVcnt = 0; }
+
 int32_t Zi3vEffectObject::FreeSlots() const {
     if (EffectVcnt < 0 || EffectVcnt > EffectVmax()) {
         return 0;
@@ -42,9 +44,8 @@ void Zi3vEffectObject::EffectFileCentral(bool CenX, bool CenY, bool CenZ) {
 // Never fails: a step that is refused is left out, and without a new
 // surface the old texture stays.
 void Zi3vEffectObject::TextureSet(const std::string& TexturePath) {
-    SkipOnFailure([&] { Required(engine.Renderer).CheckTextureSupport(); });
-    SkipOnFailure(
-        [&] { EffectTex = Required(engine.Screen).LoadBitmap(TexturePath, platform::BitmapUse::Texture); });
+    SkipOnFailure([&] { engine.Renderer().CheckTextureSupport(); });
+    SkipOnFailure([&] { EffectTex = engine.Renderer().LoadTexture(TexturePath); });
 }
 
 // Reads up to material MatIndex and keeps the last one read: the file's last

@@ -35,6 +35,8 @@ public:
     void EffectVertexAdd(const Vertex& EffectVertex);
     void EffectVertexSet(int32_t Index, const Vertex& EffectVertex);
     void EffectVertexDelete(int32_t Index);
+    // Empties the pool: no decal is drawn until the next is added.
+    void ClearDecals();
 
     // The pool's size, and the vertices of one decal of the template mesh.
     int32_t EffectVmax() const { return static_cast<int32_t>(pool.size()); }

@@ -1,7 +1,6 @@
 #include "scene/Zi3vObject.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/Math.h"
 #include "engine/Zi3v.h"
@@ -38,7 +37,7 @@ Zi3vObject::Zi3vObject(Zi3v& engine) : engine(engine) {}
 // set stays, and lights already handed to the renderer stay on: nothing is
 // undone, the game ends with a message anyway.
 bool Zi3vObject::CreateFromFile(const std::string& FileName, bool LightEnable) {
-    try {
+    return SkipOnFailure([&] {
         LoadFaces(FileName);
         LoadLights(LightEnable);
         LoadTextures();
@@ -47,14 +46,10 @@ bool Zi3vObject::CreateFromFile(const std::string& FileName, bool LightEnable) {
         // every draw of the mesh look up something that is not there; such
         // a mesh is refused here rather than drawn wrongly.
         if (!TocFitsLists()) {
-            platform::NoteFailure(FileName + ": a face uses a texture or material that " + TextureFile +
-                                  " or " + MaterialFile + " does not list");
-            return false;
+            throw ContentError(FileName + ": a face uses a texture or material that " + TextureFile + " or " +
+                               MaterialFile + " does not list");
         }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 void Zi3vObject::LoadFaces(const std::string& FileName) {
@@ -86,7 +81,7 @@ void Zi3vObject::LoadLights(bool LightEnable) {
     for (int16_t i = 0; i < count; ++i) {
         read.push_back(ReadLight(reader));
         if (LightEnable) {
-            engine.AddPinnedLight(read.back());
+            engine.Renderer().AddPinnedLight(read.back());
         }
     }
     lights = std::move(read);
@@ -99,8 +94,8 @@ void Zi3vObject::LoadTextures() {
     made.reserve(static_cast<size_t>(count));
     for (int16_t i = 0; i < count; ++i) {
         const std::string bitmapPath = engine.ProgramPath("\\Textures\\" + reader.ReadString());
-        Required(engine.Renderer).CheckTextureSupport();
-        made.push_back(Required(engine.Screen).LoadBitmap(bitmapPath, platform::BitmapUse::Texture));
+        engine.Renderer().CheckTextureSupport();
+        made.push_back(engine.Renderer().LoadTexture(bitmapPath));
     }
     textures = std::move(made);
 }

@@ -7,10 +7,7 @@ using namespace platform;
 
 namespace {
 
-void ShowNotice(Zi3v& engine, const std::string& text) {
-    SkipOnFailure(
-        [&] { engine.Platform().Windows().MessageBox(text, MessageIcon::Information, APPLICATION_TITLE); });
-}
+void ShowNotice(Zi3v& engine, const std::string& text) { engine.ShowMessage(text, MessageIcon::Information); }
 
 std::string ResolutionEntry(const std::pair<int16_t, int16_t>& mode) {
     return std::to_string(mode.first) + " x " + std::to_string(mode.second);
@@ -25,9 +22,9 @@ void SwitchToRenderWindow(Zi3v& engine, StartView& view) {
 }
 
 // Each step's message carries the cause noted since the step began.
-void BringUpServices(Zi3v& engine) {
+void BringUpServices(Zi3v& engine, const ScreenSetup& setup) {
     ClearFailureCause();
-    if (!engine.OpenScreen(HUD_FONT)) {
+    if (!engine.OpenScreen(setup)) {
         engine.FatalError("There was an error while switching the display to full screen.");
     }
     ClearFailureCause();
@@ -55,7 +52,7 @@ void LoadStartScreen(Zi3v& engine, StartView& view) {
             "needed.");
     }
     SkipOnFailure([&] { view.ClearResolutions(); });
-    for (const auto& mode : engine.DisplayModes) {
+    for (const auto& mode : engine.Screen().Modes()) {
         SkipOnFailure([&] { view.AddResolution(ResolutionEntry(mode)); });
     }
     SkipOnFailure([&] { view.SelectResolution(view.ResolutionCount() - 1); });
@@ -68,8 +65,9 @@ void LoadStartScreen(Zi3v& engine, StartView& view) {
     });
     SkipOnFailure([&] { view.SetNameText(settings.PlayerName); });
     SkipOnFailure([&] {
-        view.SetDeviceInfo(engine.ChosenRenderer != RendererKind::Software ? "Render-Device: Hardware"
-                                                                           : "Render-Device: Software");
+        view.SetDeviceInfo(engine.Screen().ChosenRenderer() != RendererKind::Software
+                               ? "Render-Device: Hardware"
+                               : "Render-Device: Software");
     });
 }
 
@@ -79,14 +77,15 @@ void EnterGame(Game& game, StartView& view) {
     // Every step up to the bring-up is skipped on failure, and any failure
     // shows as the write-protection notice.
     bool stepsWent = true;
+    ScreenSetup setup{{}, HUD_FONT};
     stepsWent &= SkipOnFailure([&] {
         const int32_t selected = view.SelectedResolution();
-        if (selected < 0 || selected >= static_cast<int32_t>(engine.DisplayModes.size())) {
+        const auto& modes = engine.Screen().Modes();
+        if (selected < 0 || selected >= static_cast<int32_t>(modes.size())) {
             throw PlatformError("the selected resolution is not in the list");
         }
-        const auto& mode = engine.DisplayModes[static_cast<size_t>(selected)];
-        engine.ScreenSize.width = mode.first;
-        engine.ScreenSize.height = mode.second;
+        const auto& mode = modes[static_cast<size_t>(selected)];
+        setup.size = ScreenSizeValue{mode.first, mode.second};
     });
     std::string name;
     stepsWent &= SkipOnFailure([&] { name = CleanPlayerName(view.NameText()); });
@@ -105,8 +104,8 @@ void EnterGame(Game& game, StartView& view) {
     }
 
     SwitchToRenderWindow(engine, view);
-    BringUpServices(engine);
-    SkipOnFailure([&] { engine.SetProjection(0.01f, 1000.0f); });
+    BringUpServices(engine, setup);
+    SkipOnFailure([&] { engine.Renderer().SetProjection(0.01f, 1000.0f); });
     SkipOnFailure(
         [&] { engine.Platform().Random().Seed(engine.Platform().GameClock().SecondsSinceMidnight()); });
     SkipOnFailure([&] { engine.Platform().Windows().ShowCursor(false); });

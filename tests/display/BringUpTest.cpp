@@ -16,7 +16,7 @@ class BringUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform = CreateSdlPlatform(folder.Path().string());
+        platform = std::make_unique<TappedPlatform>(CreateSdlPlatform(folder.Path().string()));
         engine = std::make_unique<Zi3v>(*platform);
     }
 
@@ -30,7 +30,7 @@ protected:
     }
 
     TemporaryDirectory folder;
-    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<TappedPlatform> platform;
     std::unique_ptr<Zi3v> engine;
 };
 
@@ -39,17 +39,16 @@ TEST_F(BringUpTest, EveryStepSucceedsAndThePictureHasTheChosenSize) {
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     const auto desktopSize = std::make_pair(static_cast<int16_t>(desktop.w), static_cast<int16_t>(desktop.h));
-    EXPECT_NE(std::find(engine->DisplayModes.begin(), engine->DisplayModes.end(), desktopSize),
-              engine->DisplayModes.end());
+    EXPECT_NE(std::find(engine->Screen().Modes().begin(), engine->Screen().Modes().end(), desktopSize),
+              engine->Screen().Modes().end());
 
-    engine->ScreenSize = ScreenSizeValue{SCREEN_WIDTH, SCREEN_HEIGHT};
-    ASSERT_TRUE(engine->OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false}));
+    ASSERT_TRUE(engine->OpenScreen(SCREEN_SETUP));
     ASSERT_TRUE(engine->CreateRenderer());
     WriteSounds(true);
     EXPECT_TRUE(engine->OpenInput());
     EXPECT_TRUE(engine->OpenSound());
 
-    for (const auto& surface : {engine->Primary, engine->BackBuffer}) {
+    for (const platform::Surface* surface : {&platform->Visible(), &platform->Back()}) {
         EXPECT_EQ(surface->Width(), SCREEN_WIDTH);
         EXPECT_EQ(surface->Height(), SCREEN_HEIGHT);
     }
@@ -63,7 +62,7 @@ TEST_F(BringUpTest, SoftwareRasterizerIsOfferedOnlyAsTheSoftwareRenderer) {
     if (renderer.find("llvmpipe") == std::string::npos) {
         GTEST_SKIP() << "renderer " << renderer << " is not llvmpipe";
     }
-    EXPECT_EQ(engine->ChosenRenderer, platform::RendererKind::Software);
+    EXPECT_EQ(engine->Screen().ChosenRenderer(), platform::RendererKind::Software);
 }
 
 TEST_F(BringUpTest, MissingWaveFileMakesTheSoundStepFail) {
@@ -73,8 +72,7 @@ TEST_F(BringUpTest, MissingWaveFileMakesTheSoundStepFail) {
 
 TEST_F(BringUpTest, UnusableFontMakesTheSurfaceStepFailInsteadOfCrashing) {
     ASSERT_TRUE(engine->ProbeScreen());
-    engine->ScreenSize = ScreenSizeValue{SCREEN_WIDTH, SCREEN_HEIGHT};
-    EXPECT_FALSE(engine->OpenScreen(platform::FontDesc{"Courier New", 0.0f, true, false}));
+    EXPECT_FALSE(engine->OpenScreen(ScreenSetup{SCREEN_SETUP.size, {"Courier New", 0.0f, true, false}}));
     engine->Shutdown();
 }
 

@@ -107,11 +107,10 @@ bool NearColor(uint32_t actual, uint32_t expected, int tolerance) {
 
 void DisplayTest::SetUp() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform = CreateSdlPlatform(folder.Path().string());
+    platform = std::make_unique<TappedPlatform>(CreateSdlPlatform(folder.Path().string()));
     engine = std::make_unique<Zi3v>(*platform);
     ASSERT_TRUE(engine->ProbeScreen());
-    engine->ScreenSize = ScreenSizeValue{SCREEN_WIDTH, SCREEN_HEIGHT};
-    ASSERT_TRUE(engine->OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false}));
+    ASSERT_TRUE(engine->OpenScreen(SCREEN_SETUP));
     ASSERT_TRUE(engine->CreateRenderer());
 }
 
@@ -122,20 +121,21 @@ void DisplayTest::TearDown() {
 }
 
 void DisplayTest::LookAlongZ() {
-    engine->SetProjection(0.01f, 1000.0f);
-    engine->SetCamera(Vector3{0, 0, 0}, Vector3{0, 0, 1});
+    engine->Renderer().SetProjection(0.01f, 1000.0f);
+    engine->Renderer().SetCamera(Vector3{0, 0, 0}, Vector3{0, 0, 1});
 }
 
 void DisplayTest::DrawScene(const std::vector<Vertex>& triangles, uint32_t clearColor) {
-    platform::Renderer& renderer = *engine->Renderer;
+    platform::Renderer& renderer = RawRenderer();
     renderer.BeginScene();
-    renderer.Clear(engine->ClearRect, platform::CLEAR_TARGET | platform::CLEAR_DEPTH, clearColor, 1.0f);
+    renderer.Clear(engine->Renderer().ClearRect(), platform::CLEAR_TARGET | platform::CLEAR_DEPTH, clearColor,
+                   1.0f);
     renderer.DrawTriangles(triangles.data(), static_cast<int32_t>(triangles.size()));
     renderer.EndScene();
 }
 
 sdlplatform::testing::SurfacePixels DisplayTest::BackBufferPixels() {
-    return sdlplatform::testing::ReadSurfacePixels(*engine->BackBuffer);
+    return sdlplatform::testing::ReadSurfacePixels(platform->Back());
 }
 
 }  // namespace displaytest

@@ -1,7 +1,8 @@
 #pragma once
 // The real platform brought up by the engine at 640 x 480 the way the start
 // screen does it, in a program folder of its own, plus the files a test
-// writes into it.
+// writes into it. The tests draw with the platform objects the engine made
+// (TappedPlatform) and use the engine's own camera and light slots.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "TappedPlatform.h"
 #include "engine/Zi3v.h"
 #include "support/TestFiles.h"
 #include "tests/sdl/SdlTesting.h"
 
 namespace displaytest {
 
-constexpr int32_t SCREEN_WIDTH = 640;
-constexpr int32_t SCREEN_HEIGHT = 480;
+constexpr int16_t SCREEN_WIDTH = 640;
+constexpr int16_t SCREEN_HEIGHT = 480;
+// That size with the game's HUD font.
+inline const ScreenSetup SCREEN_SETUP{{SCREEN_WIDTH, SCREEN_HEIGHT}, {"Courier New", 24.0f, true, false}};
 
 // Colours as 0x00RRGGBB, the way SurfacePixels reports them.
 using RgbOf = std::function<uint32_t(int32_t x, int32_t y)>;
@@ -48,9 +52,10 @@ protected:
     // current material, texture and cull mode in one scene.
     void DrawScene(const std::vector<Vertex>& triangles, uint32_t clearColor = 0xFF000000);
     sdlplatform::testing::SurfacePixels BackBufferPixels();
+    platform::Renderer& RawRenderer() { return platform->Renderer(); }
 
     TemporaryDirectory folder;
-    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<TappedPlatform> platform;
     std::unique_ptr<Zi3v> engine;
 };
 

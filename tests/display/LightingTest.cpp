@@ -66,14 +66,14 @@ class LightingTest : public DisplayTest, public ::testing::WithParamInterface<Li
 TEST_P(LightingTest, LitColourOfAQuadTenUnitsAhead) {
     const LightCase& c = GetParam();
     LookAlongZ();
-    platform::Renderer& renderer = *engine->Renderer;
+    platform::Renderer& renderer = RawRenderer();
     renderer.SetAmbientLight(0);
     MaterialRecord material;
     material.ambient = WHITE;
     material.diffuse = WHITE;
     renderer.SetMaterial(material);
-    const int16_t slot = engine->AddLight(c.light);
-    engine->EnableLight(slot, c.enabled);
+    const int16_t slot = engine->Renderer().AddLight(c.light);
+    engine->Renderer().EnableLight(slot, c.enabled);
 
     DrawScene(Quad(-1, -1, 1, 1, 10, c.normal));
 
@@ -105,8 +105,8 @@ TEST_F(DisplayTest, GlobalAmbientIsReadAsARGBAndLightsMaterialAmbient) {
     LookAlongZ();
     MaterialRecord material;
     material.ambient = WHITE;
-    engine->Renderer->SetMaterial(material);
-    engine->Renderer->SetAmbientLight(0xFF0080FF);
+    RawRenderer().SetMaterial(material);
+    RawRenderer().SetAmbientLight(0xFF0080FF);
 
     DrawScene(Quad(-1, -1, 1, 1, 10));
 
@@ -121,10 +121,10 @@ protected:
     // A white quad lit only by the lights' ambient colours.
     void PrepareAmbientOnly() {
         LookAlongZ();
-        engine->Renderer->SetAmbientLight(0);
+        RawRenderer().SetAmbientLight(0);
         MaterialRecord material;
         material.ambient = WHITE;
-        engine->Renderer->SetMaterial(material);
+        RawRenderer().SetMaterial(material);
     }
     uint32_t DrawQuad() {
         DrawScene(Quad(-1, -1, 1, 1, 10));
@@ -135,7 +135,7 @@ protected:
     uint32_t DrawWithSlots(int count, int lit, ColorValue color) {
         PrepareAmbientOnly();
         for (int slot = 0; slot < count; ++slot) {
-            EXPECT_EQ(engine->AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
+            EXPECT_EQ(engine->Renderer().AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
         }
         return DrawQuad();
     }
@@ -150,14 +150,14 @@ TEST_F(ManyLightsTest, ThroughALongSessionTheLevelsLightsAndTheNewestFlashShade)
     constexpr int GAMES = 100;
     constexpr float STALE_BLUE = 0.01f;
     PrepareAmbientOnly();
-    ASSERT_EQ(engine->AddPinnedLight(PointLight(RED, NONE, 100)), 0);
+    ASSERT_EQ(engine->Renderer().AddPinnedLight(PointLight(RED, NONE, 100)), 0);
     for (int slot = 1; slot < 5; ++slot) {
-        ASSERT_EQ(engine->AddPinnedLight(PointLight(NONE, NONE, 100)), slot);
+        ASSERT_EQ(engine->Renderer().AddPinnedLight(PointLight(NONE, NONE, 100)), slot);
     }
     for (int game = 1; game < GAMES; ++game) {
-        engine->AddLight(PointLight(ColorValue{0, 0, STALE_BLUE, 1}, NONE, 100));
+        engine->Renderer().AddLight(PointLight(ColorValue{0, 0, STALE_BLUE, 1}, NONE, 100));
     }
-    ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 4 + GAMES);
+    ASSERT_EQ(engine->Renderer().AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 4 + GAMES);
 
     const uint32_t lit = DrawQuad();
 
@@ -177,9 +177,9 @@ TEST_F(ManyLightsTest, WithAHundredSlotsEnabledTheNewestStillLightsAndTheOthersK
     PrepareAmbientOnly();
     // 99 faint red lights, then one green one.
     for (int slot = 0; slot < 99; ++slot) {
-        ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), slot);
+        ASSERT_EQ(engine->Renderer().AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), slot);
     }
-    ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 99);
+    ASSERT_EQ(engine->Renderer().AddLight(PointLight(ColorValue{0, 1, 0, 1}, NONE, 100)), 99);
 
     const uint32_t lit = DrawQuad();
     EXPECT_GT((lit >> 8) & 0xFF, 250u) << std::hex << lit << ": the newest light does not shade";
@@ -193,7 +193,7 @@ TEST_F(ManyLightsTest, BelowTheCapTheOldestSlotStillShades) {
 }
 
 TEST_F(DisplayTest, LightSlotCallsAreRefusedAsInTheInMemoryRenderer) {
-    lightslots::ExpectSlotRefusals(*engine->Renderer);
+    lightslots::ExpectSlotRefusals(RawRenderer());
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ protected:
         }
         platform->Windows().ShowRenderWindow();
         ASSERT_TRUE(engine->OpenInput());
-        engine->Mouse->Capture();
+        engine->Input().CaptureMouse();
     }
 
     platform::MouseState ReadMouse() {
         platform::MouseState state;
-        engine->Mouse->Read(state);
+        engine->Input().ReadMouse(state);
         return state;
     }
 

@@ -26,10 +26,10 @@ protected:
             return;
         }
         LookAlongZ();
-        engine->Renderer->SetCullMode(platform::CULL_NONE);
+        RawRenderer().SetCullMode(platform::CULL_NONE);
     }
 
-    void Use(const MaterialRecord& material) { engine->Renderer->SetMaterial(material); }
+    void Use(const MaterialRecord& material) { RawRenderer().SetMaterial(material); }
 };
 
 TEST_F(RenderTest, TexturedQuadShowsItsBitmapWithTheTopRowAtTvZero) {
@@ -37,7 +37,7 @@ TEST_F(RenderTest, TexturedQuadShowsItsBitmapWithTheTopRowAtTvZero) {
     constexpr uint32_t BOTTOM = 0x145ADC;
     const auto path = folder.Path() / "Stripes.bmp";
     WriteBitmap(path, 8, 8, [&](int32_t, int32_t y) { return y < 4 ? TOP : BOTTOM; });
-    engine->Renderer->SetTexture(engine->Screen->LoadBitmap(path.string(), platform::BitmapUse::Texture));
+    RawRenderer().SetTexture(engine->Renderer().LoadTexture(path.string()));
     Use(EmissiveMaterial(1, 1, 1));
 
     DrawScene(Quad(-5, -5, 5, 5, 10));
@@ -81,7 +81,7 @@ TEST_P(CullTest, CullModeRemovesTrianglesByTheirWindingOnScreen) {
                                              ? std::vector<Vertex>{topLeft, topRight, bottomLeft}
                                              : std::vector<Vertex>{topLeft, bottomLeft, topRight};
     Use(EmissiveMaterial(0, 1, 0));
-    engine->Renderer->SetCullMode(c.mode);
+    RawRenderer().SetCullMode(c.mode);
 
     DrawScene(triangle);
 
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CullTest,
 TEST_F(RenderTest, NearerQuadHidesFartherOneInEitherDrawingOrder) {
     for (const bool nearFirst : {true, false}) {
         SCOPED_TRACE(nearFirst ? "near drawn first" : "far drawn first");
-        platform::Renderer& renderer = *engine->Renderer;
+        platform::Renderer& renderer = RawRenderer();
         const std::vector<Vertex> nearQuad = Quad(-1, -1, 1, 1, 5);
         const std::vector<Vertex> farQuad = Quad(-10, -10, 10, 10, 20);
         const auto draw = [&](const std::vector<Vertex>& quad, const MaterialRecord& material) {
@@ -110,7 +110,8 @@ TEST_F(RenderTest, NearerQuadHidesFartherOneInEitherDrawingOrder) {
             renderer.DrawTriangles(quad.data(), static_cast<int32_t>(quad.size()));
         };
         renderer.BeginScene();
-        renderer.Clear(engine->ClearRect, platform::CLEAR_TARGET | platform::CLEAR_DEPTH, 0, 1.0f);
+        renderer.Clear(engine->Renderer().ClearRect(), platform::CLEAR_TARGET | platform::CLEAR_DEPTH, 0,
+                       1.0f);
         if (nearFirst) {
             draw(nearQuad, EmissiveMaterial(1, 0, 0));
             draw(farQuad, EmissiveMaterial(0, 1, 0));
@@ -149,7 +150,7 @@ TEST_F(RenderTest, QuadTenUnitsAheadFillsTheCentreAtTheProjectionsScale) {
 
 TEST_F(RenderTest, YawOfAQuarterTurnLooksAlongMinusX) {
     const Vector3 look = RotateVector(Vector3{0, 0, 1}, EulerAngles{0, HALF_PI_VALUE, 0});
-    engine->SetCamera(Vector3{0, 0, 0}, look);
+    engine->Renderer().SetCamera(Vector3{0, 0, 0}, look);
     Use(EmissiveMaterial(1, 0, 0));
     // A wall across the -x axis, 10 units away.
     const std::vector<Vertex> wall = {{-10, 1, -1}, {-10, 1, 1},  {-10, -1, -1},
@@ -162,8 +163,8 @@ TEST_F(RenderTest, YawOfAQuarterTurnLooksAlongMinusX) {
 }
 
 TEST_F(RenderTest, ClearTouchesOnlyItsRectangleCountedFromTheTop) {
-    platform::Renderer& renderer = *engine->Renderer;
-    renderer.Clear(engine->ClearRect, platform::CLEAR_TARGET, 0xFF000000, 1.0f);
+    platform::Renderer& renderer = RawRenderer();
+    renderer.Clear(engine->Renderer().ClearRect(), platform::CLEAR_TARGET, 0xFF000000, 1.0f);
     renderer.Clear(platform::Rect{0, 0, 100, 50}, platform::CLEAR_TARGET, 0xFF0000FF, 1.0f);
 
     const SurfacePixels pixels = BackBufferPixels();

@@ -160,7 +160,7 @@ TEST_F(DisplayTest, A640By480PictureFlippedReachesTheWholeScreenWithEachQuarterI
     // over the screen. The game flips every frame, so a picture flipped
     // before that is drawn again: draw, flip and look until the quarters
     // show or five seconds pass.
-    platform::Renderer& renderer = *engine->Renderer;
+    platform::Renderer& renderer = RawRenderer();
     std::string mismatches;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
@@ -173,7 +173,7 @@ TEST_F(DisplayTest, A640By480PictureFlippedReachesTheWholeScreenWithEachQuarterI
             }
         }
         renderer.EndScene();
-        engine->Primary->Flip();
+        engine->Screen().Flip();
         platform->Windows().ProcessEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         mismatches = Mismatches(reader.Read());

@@ -34,14 +34,14 @@ Box InkOf(const SurfacePixels& pixels, bool (*ink)(uint32_t)) {
 class SurfaceTest : public DisplayTest {
 protected:
     void ClearBackBuffer(uint32_t argb) {
-        engine->Renderer->Clear(engine->ClearRect, platform::CLEAR_TARGET, argb, 1.0f);
+        RawRenderer().Clear(engine->Renderer().ClearRect(), platform::CLEAR_TARGET, argb, 1.0f);
     }
 };
 
 TEST_F(SurfaceTest, TimeTextPutsWhiteGlyphsOfA32PixelFontInTheBoxFromItsCorner) {
     ClearBackBuffer(0xFF000000);
-    engine->BackBuffer->SetTextColor(platform::COLOR_WHITE);
-    engine->BackBuffer->DrawText(10, 10, "Time: 1:31");
+    engine->Screen().SetTextColor(ScreenSurface::Back, platform::COLOR_WHITE);
+    engine->Screen().DrawText(ScreenSurface::Back, 10, 10, "Time: 1:31");
 
     const Box ink = InkOf(BackBufferPixels(), IsWhite);
     ASSERT_GT(ink.count, 150);
@@ -59,8 +59,8 @@ TEST_F(SurfaceTest, TimeTextPutsWhiteGlyphsOfA32PixelFontInTheBoxFromItsCorner) 
 
 TEST_F(SurfaceTest, TextTakesTheForeColourOverWhatWasThere) {
     ClearBackBuffer(0xFF0000FF);
-    engine->BackBuffer->SetTextColor(platform::COLOR_RED);
-    engine->BackBuffer->DrawText(100, 100, "WELCOME");
+    engine->Screen().SetTextColor(ScreenSurface::Back, platform::COLOR_RED);
+    engine->Screen().DrawText(ScreenSurface::Back, 100, 100, "WELCOME");
 
     const SurfacePixels pixels = BackBufferPixels();
     const Box red = InkOf(pixels, [](uint32_t rgb) { return NearColor(rgb, 0xFF0000, 10); });
@@ -71,8 +71,8 @@ TEST_F(SurfaceTest, TextTakesTheForeColourOverWhatWasThere) {
 
 TEST_F(SurfaceTest, LineLightsTheRowItNamesInTheForeColour) {
     ClearBackBuffer(0xFF000000);
-    engine->BackBuffer->SetTextColor(platform::COLOR_RED);
-    engine->BackBuffer->DrawLine(20, 100, 200, 100);
+    engine->Screen().SetTextColor(ScreenSurface::Back, platform::COLOR_RED);
+    engine->Screen().DrawLine(ScreenSurface::Back, 20, 100, 200, 100);
 
     const SurfacePixels pixels = BackBufferPixels();
     for (int32_t x : {20, 110, 199}) {
@@ -85,31 +85,31 @@ TEST_F(SurfaceTest, LineLightsTheRowItNamesInTheForeColour) {
 
 TEST_F(SurfaceTest, FlipShowsTheBackBufferAndHandsBackTheOldPicture) {
     ClearBackBuffer(0xFF00FF00);
-    engine->Primary->Flip();
-    EXPECT_EQ(ReadSurfacePixels(*engine->Primary).At(320, 240), 0x00FF00u);
+    engine->Screen().Flip();
+    EXPECT_EQ(ReadSurfacePixels(platform->Visible()).At(320, 240), 0x00FF00u);
 
     ClearBackBuffer(0xFF0000FF);
-    engine->Primary->Flip();
-    EXPECT_EQ(ReadSurfacePixels(*engine->Primary).At(320, 240), 0x0000FFu);
+    engine->Screen().Flip();
+    EXPECT_EQ(ReadSurfacePixels(platform->Visible()).At(320, 240), 0x0000FFu);
     EXPECT_EQ(BackBufferPixels().At(320, 240), 0x00FF00u);
 }
 
 TEST_F(SurfaceTest, DrawingOnTheVisibleSurfaceReachesTheWindowAtTheNextEventPump) {
     platform::WindowSystem& windows = platform->Windows();
     windows.ProcessEvents();
-    const int before = sdlplatform::testing::PresentCount(*engine->Primary);
+    const int before = sdlplatform::testing::PresentCount(platform->Visible());
 
-    engine->BackBuffer->SetTextColor(platform::COLOR_WHITE);
-    engine->BackBuffer->DrawText(10, 10, "hidden");
+    engine->Screen().SetTextColor(ScreenSurface::Back, platform::COLOR_WHITE);
+    engine->Screen().DrawText(ScreenSurface::Back, 10, 10, "hidden");
     windows.ProcessEvents();
-    EXPECT_EQ(sdlplatform::testing::PresentCount(*engine->Primary), before);
+    EXPECT_EQ(sdlplatform::testing::PresentCount(platform->Visible()), before);
 
-    engine->Primary->SetTextColor(platform::COLOR_WHITE);
-    engine->Primary->DrawText(10, 10, "Start a new game");
+    engine->Screen().SetTextColor(ScreenSurface::Visible, platform::COLOR_WHITE);
+    engine->Screen().DrawText(ScreenSurface::Visible, 10, 10, "Start a new game");
     windows.ProcessEvents();
-    EXPECT_EQ(sdlplatform::testing::PresentCount(*engine->Primary), before + 1);
+    EXPECT_EQ(sdlplatform::testing::PresentCount(platform->Visible()), before + 1);
     windows.ProcessEvents();
-    EXPECT_EQ(sdlplatform::testing::PresentCount(*engine->Primary), before + 1);
+    EXPECT_EQ(sdlplatform::testing::PresentCount(platform->Visible()), before + 1);
 }
 
 TEST_F(SurfaceTest, BitmapCopiedOverTheWholeSurfaceKeepsItsQuartersInPlace) {
@@ -118,11 +118,11 @@ TEST_F(SurfaceTest, BitmapCopiedOverTheWholeSurfaceKeepsItsQuartersInPlace) {
         constexpr uint32_t QUARTERS[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
         return QUARTERS[y][x];
     });
-    const auto bitmap = engine->Screen->LoadBitmap(path.string(), platform::BitmapUse::Picture);
+    const auto bitmap = engine->Screen().LoadBitmap(path.string(), platform::BitmapUse::Picture);
     EXPECT_EQ(bitmap->Width(), 2);
     EXPECT_EQ(bitmap->Height(), 2);
 
-    engine->BackBuffer->CopyFrom(*bitmap);
+    platform->Back().CopyFrom(*bitmap);
 
     const SurfacePixels pixels = BackBufferPixels();
     EXPECT_EQ(pixels.At(40, 40), 0xFF0000u);
@@ -135,16 +135,15 @@ TEST_F(SurfaceTest, MissingOrBrokenBitmapIsRefused) {
     const auto broken = folder.Path() / "Broken.bmp";
     std::ofstream(broken) << "BM not really a bitmap";
     for (const auto& path : {folder.Path() / "Missing.bmp", broken}) {
-        EXPECT_THROW(engine->Screen->LoadBitmap(path.string(), platform::BitmapUse::Picture),
+        EXPECT_THROW(engine->Screen().LoadBitmap(path.string(), platform::BitmapUse::Picture),
                      platform::PlatformError)
             << path;
     }
 }
 
 TEST_F(SurfaceTest, OnlyTheVisibleSurfaceHasABackBufferAndFlips) {
-    EXPECT_EQ(engine->Primary->BackBuffer(), engine->BackBuffer);
-    EXPECT_THROW(engine->BackBuffer->BackBuffer(), platform::PlatformError);
-    EXPECT_THROW(engine->BackBuffer->Flip(), platform::PlatformError);
+    EXPECT_THROW(platform->Back().BackBuffer(), platform::PlatformError);
+    EXPECT_THROW(platform->Back().Flip(), platform::PlatformError);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/Zi3v.h"
 #include "engine/platform/test/TestPlatform.h"
+#include "support/GameTestEnvironment.h"
 #include "support/LightSlotRefusals.h"
 
 namespace {
@@ -13,16 +15,13 @@ using platform::DepthFormat;
 using platform::DisplayMode;
 using platform::RendererKind;
 
-const platform::FontDesc HUD_FONT{"Courier New", 24.0f, true, false};
-
 class BringUpTest : public ::testing::Test {
 protected:
     testplatform::TestPlatform platform;
     Zi3v engine{platform};
 
     bool BringUpDisplay() {
-        engine.ScreenSize = {640, 480};
-        return engine.ProbeScreen() && engine.OpenScreen(HUD_FONT) && engine.CreateRenderer();
+        return engine.ProbeScreen() && engine.OpenScreen(TestScreenSetup()) && engine.CreateRenderer();
     }
 };
 
@@ -38,7 +37,7 @@ TEST_P(RendererChoiceTest, HardwareWinsWhereverItStands) {
     const RendererCase& c = GetParam();
     platform.world.renderers = c.listed;
     EXPECT_EQ(engine.ProbeScreen(), c.chosen.has_value());
-    EXPECT_EQ(engine.ChosenRenderer, c.chosen);
+    EXPECT_EQ(engine.Screen().ChosenRenderer(), c.chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +57,7 @@ TEST_F(BringUpTest, DisplayModesAreFilteredAndDeduplicatedInOrder) {
                             {640, 400, 16, 0}, {800, 600, 16, 0}, {800, 600, 32, 60}};
     ASSERT_TRUE(engine.ProbeScreen());
     const std::vector<std::pair<int16_t, int16_t>> expected = {{640, 480}, {800, 600}};
-    EXPECT_EQ(engine.DisplayModes, expected);
+    EXPECT_EQ(engine.Screen().Modes(), expected);
 }
 
 TEST_F(BringUpTest, NoModeHighEnoughFails) {
@@ -76,10 +75,14 @@ class DepthFormatTest : public BringUpTest, public ::testing::WithParamInterface
 
 TEST_P(DepthFormatTest, OnlyADepthOnlyFormatIsTaken) {
     platform.world.depthFormats = GetParam().formats;
-    engine.ScreenSize = {640, 480};
     ASSERT_TRUE(engine.ProbeScreen());
-    EXPECT_EQ(engine.OpenScreen(HUD_FONT), GetParam().succeeds);
+    platform::ClearFailureCause();
+    EXPECT_EQ(engine.OpenScreen(TestScreenSetup()), GetParam().succeeds);
     EXPECT_EQ(platform.world.CountCalls("Surface.AttachDepthBuffer"), GetParam().succeeds ? 1 : 0);
+    // The line on stderr beside the message box says what was missing.
+    EXPECT_EQ(platform::FailureCause().find("no depth buffer without stencil") != std::string::npos,
+              !GetParam().succeeds)
+        << platform::FailureCause();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DepthFormatTest,
@@ -90,15 +93,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, DepthFormatTest,
 
 TEST_F(BringUpTest, RefusedCallEndsTheStepWithFalse) {
     ASSERT_TRUE(engine.ProbeScreen());
-    engine.ScreenSize = {640, 480};
     platform.world.failures["Screen.EnterFullScreen"] = 1;
-    EXPECT_FALSE(engine.OpenScreen(HUD_FONT));
+    EXPECT_FALSE(engine.OpenScreen(TestScreenSetup()));
+    // The size and font are kept even so: the text layout reads them.
+    EXPECT_EQ(engine.Screen().Size().width, 640);
+    EXPECT_EQ(engine.Screen().Font().pointSize, 24.0f);
 }
 
 TEST_F(BringUpTest, TheRendererGetsViewportFilteringAndAmbient) {
     ASSERT_TRUE(BringUpDisplay());
-    EXPECT_EQ(engine.ClearRect.x2, 640);
-    EXPECT_EQ(engine.ClearRect.y2, 480);
+    EXPECT_EQ(engine.Renderer().ClearRect().x2, 640);
+    EXPECT_EQ(engine.Renderer().ClearRect().y2, 480);
     EXPECT_EQ(platform.world.CountCalls("Renderer.SetLinearFiltering"), 1);
     EXPECT_EQ(platform.world.CountCalls("Renderer.SetAmbientLight(" + std::to_string(0xFF333333u) + ")"), 1);
 }
@@ -165,6 +170,26 @@ TEST_F(BringUpTest, ShutdownGoesOnPastFailures) {
     EXPECT_EQ(platform.world.CountCalls("Screen.LeaveFullScreen"), 1);
 }
 
+// The game runs its statements with failures skipped; a service used
+// before it was brought up must fail such a statement, not crash.
+TEST_F(BringUpTest, EveryServiceRefusesBeforeItIsBroughtUp) {
+    platform::KeyboardState keys = {};
+    const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+        {"screen text", [&] { engine.Screen().DrawText(ScreenSurface::Back, 0, 0, "x"); }},
+        {"screen colour", [&] { engine.Screen().TextColor(ScreenSurface::Visible); }},
+        {"flip", [&] { engine.Screen().Flip(); }},
+        {"renderer", [&] { engine.Renderer().BeginScene(); }},
+        {"light", [&] { engine.Renderer().AddLight(LightRecord{}); }},
+        {"keyboard", [&] { engine.Input().ReadKeyboard(keys); }},
+        {"mouse", [&] { engine.Input().CaptureMouse(); }},
+        {"sound", [&] { engine.Audio().Play(GameSound::Shoot); }},
+    };
+    for (const auto& [name, use] : uses) {
+        EXPECT_THROW(use(), platform::PlatformError) << name;
+    }
+    EXPECT_EQ(engine.Renderer().LightsInUse(), 0);
+}
+
 class LightSlotTest : public BringUpTest {
 protected:
     void SetUp() override { ASSERT_TRUE(BringUpDisplay()); }
@@ -177,9 +202,9 @@ protected:
 };
 
 TEST_F(LightSlotTest, SlotsAreHandedOutInOrderAndSwitchedOnPinnedOrNot) {
-    EXPECT_EQ(engine.AddLight(Light(1)), 0);
-    EXPECT_EQ(engine.AddPinnedLight(Light(2)), 1);
-    EXPECT_EQ(engine.AddLight(Light(3)), 2);
+    EXPECT_EQ(engine.Renderer().AddLight(Light(1)), 0);
+    EXPECT_EQ(engine.Renderer().AddPinnedLight(Light(2)), 1);
+    EXPECT_EQ(engine.Renderer().AddLight(Light(3)), 2);
     const auto& lights = platform.world.lights;
     ASSERT_EQ(lights.size(), 3u);
     EXPECT_TRUE(lights[0].enabled && lights[1].enabled && lights[2].enabled);
@@ -187,16 +212,16 @@ TEST_F(LightSlotTest, SlotsAreHandedOutInOrderAndSwitchedOnPinnedOrNot) {
     EXPECT_TRUE(lights[1].pinned);
     EXPECT_FALSE(lights[2].pinned);
     EXPECT_EQ(lights[1].light.range, 2.0f);
-    EXPECT_EQ(engine.NextLightIndex, 3);
+    EXPECT_EQ(engine.Renderer().LightsInUse(), 3);
 }
 
 TEST_F(LightSlotTest, RemovingShiftsLightsSwitchesAndPinsDown) {
-    engine.AddPinnedLight(Light(1));
-    engine.AddLight(Light(2));
-    engine.AddPinnedLight(Light(3));
-    engine.AddLight(Light(4));
-    engine.EnableLight(1, false);
-    engine.RemoveLight(0);
+    engine.Renderer().AddPinnedLight(Light(1));
+    engine.Renderer().AddLight(Light(2));
+    engine.Renderer().AddPinnedLight(Light(3));
+    engine.Renderer().AddLight(Light(4));
+    engine.Renderer().EnableLight(1, false);
+    engine.Renderer().RemoveLight(0);
     const auto& lights = platform.world.lights;
     EXPECT_EQ(lights[0].light.range, 2.0f);
     EXPECT_FALSE(lights[0].enabled);
@@ -209,37 +234,40 @@ TEST_F(LightSlotTest, RemovingShiftsLightsSwitchesAndPinsDown) {
     EXPECT_FALSE(lights[2].pinned);
     EXPECT_FALSE(lights[3].enabled);
     EXPECT_FALSE(lights[3].pinned);
-    EXPECT_EQ(engine.NextLightIndex, 3);
+    EXPECT_EQ(engine.Renderer().LightsInUse(), 3);
 }
 
 TEST_F(LightSlotTest, ASlotFreedFromAPinnedLightComesBackUnpinned) {
-    engine.AddLight(Light(1));
-    engine.AddPinnedLight(Light(2));
-    engine.RemoveLight(1);
-    EXPECT_EQ(engine.AddLight(Light(3)), 1);
+    engine.Renderer().AddLight(Light(1));
+    engine.Renderer().AddPinnedLight(Light(2));
+    engine.Renderer().RemoveLight(1);
+    EXPECT_EQ(engine.Renderer().AddLight(Light(3)), 1);
     EXPECT_FALSE(platform.world.lights[1].pinned);
     EXPECT_EQ(platform.world.ShadingSlots(), (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(LightSlotTest, RemovingTheLastOnlySwitchesItOff) {
-    engine.AddLight(Light(1));
-    engine.AddLight(Light(2));
-    engine.RemoveLight(1);
+    engine.Renderer().AddLight(Light(1));
+    engine.Renderer().AddLight(Light(2));
+    engine.Renderer().RemoveLight(1);
     EXPECT_EQ(platform.world.lights[0].light.range, 1.0f);
     EXPECT_TRUE(platform.world.lights[0].enabled);
     EXPECT_FALSE(platform.world.lights[1].enabled);
-    EXPECT_EQ(engine.NextLightIndex, 1);
+    EXPECT_EQ(engine.Renderer().LightsInUse(), 1);
 }
 
-TEST_F(LightSlotTest, SlotCallsAreRefusedAsByTheRealRenderer) {
-    lightslots::ExpectSlotRefusals(*engine.Renderer);
+TEST(InMemoryRendererTest, LightSlotCallsAreRefusedAsByTheRealRenderer) {
+    testplatform::TestPlatform platform;
+    const std::shared_ptr<platform::Screen> screen = platform.OpenScreen();
+    const std::shared_ptr<platform::Surface> target = screen->CreateFlipChain();
+    lightslots::ExpectSlotRefusals(*screen->CreateRenderer(RendererKind::Software, *target));
 }
 
 TEST_F(LightSlotTest, UpdateAndEnableTouchOnlyTheirSlot) {
-    engine.AddLight(Light(1));
-    engine.AddLight(Light(2));
-    engine.UpdateLight(1, Light(9));
-    engine.EnableLight(1, false);
+    engine.Renderer().AddLight(Light(1));
+    engine.Renderer().AddLight(Light(2));
+    engine.Renderer().UpdateLight(1, Light(9));
+    engine.Renderer().EnableLight(1, false);
     EXPECT_EQ(platform.world.lights[1].light.range, 9.0f);
     EXPECT_FALSE(platform.world.lights[1].enabled);
     EXPECT_TRUE(platform.world.lights[0].enabled);

@@ -60,7 +60,7 @@ class StateChangeTest : public SceneRenderTest, public ::testing::WithParamInter
 // differs from the entry before.
 TEST_P(StateChangeTest, StatesAreSetOnlyWhenTheyChange) {
     const StateCase& c = GetParam();
-    engine.RenderObject(MeshWithRuns(mesh, c.toc));
+    engine.Renderer().RenderObject(MeshWithRuns(mesh, c.toc));
     EXPECT_EQ(TextureSets(), c.textureSets);
     EXPECT_EQ(MaterialSets(), c.materialSets);
     EXPECT_EQ(CullSets(), c.cullSets);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneRenderTest, LoadedMeshDrawsOneCallPerRun) {
-    engine.RenderObject(mesh);
+    engine.Renderer().RenderObject(mesh);
     ASSERT_EQ(platform.world.draws.size(), 4u);
     EXPECT_EQ(TextureSets(), 3);
     EXPECT_EQ(MaterialSets(), 3);
@@ -102,7 +102,7 @@ TEST_F(SceneRenderTest, LoadedMeshDrawsOneCallPerRun) {
 
 TEST_F(SceneRenderTest, EndVertexIsPartOfTheRun) {
     mesh.MoveTo({10, 0, 5});
-    engine.RenderObject(MeshWithRuns(mesh, {{6, 11, 0, 0, 1}}));
+    engine.Renderer().RenderObject(MeshWithRuns(mesh, {{6, 11, 0, 0, 1}}));
     ASSERT_EQ(platform.world.draws.size(), 1u);
     const std::vector<Vertex>& drawn = platform.world.draws[0].vertices;
     ASSERT_EQ(drawn.size(), 6u);
@@ -118,8 +118,8 @@ TEST_F(SceneRenderTest, EveryObjectSetsItsFirstTextureAgain) {
     Zi3vObject other(engine);
     ASSERT_TRUE(other.CreateFromFile(WriteMesh("Other", {{0, 0, 1, 9}}), false));
     platform.world.calls.clear();
-    engine.RenderObject(mesh);
-    engine.RenderObject(other);
+    engine.Renderer().RenderObject(mesh);
+    engine.Renderer().RenderObject(other);
     const std::vector<std::string> textureCalls = [&] {
         std::vector<std::string> calls;
         for (const std::string& call : platform.world.calls) {
@@ -141,7 +141,7 @@ TEST_F(SceneRenderTest, EmptyMeshDrawsNothing) {
     Zi3vObject empty(engine);
     ASSERT_TRUE(empty.CreateFromFile(WriteMesh("Empty", {}), false));
     platform.world.calls.clear();
-    engine.RenderObject(empty);
+    engine.Renderer().RenderObject(empty);
     EXPECT_TRUE(platform.world.calls.empty());
 }
 
@@ -152,7 +152,7 @@ TEST_F(SceneRenderTest, RefusedMeshStillDrawsWithinItsLists) {
     Zi3vObject refused(engine);
     ASSERT_FALSE(refused.CreateFromFile(WriteMesh("Refused", {{7, 9, 1, 1}}, 2, 2), false));
     platform.world.calls.clear();
-    engine.RenderObject(refused);
+    engine.Renderer().RenderObject(refused);
     ASSERT_EQ(platform.world.draws.size(), 1u);
     EXPECT_EQ(platform.world.draws[0].texture, "");
     EXPECT_EQ(platform.world.draws[0].material.power, 0);
@@ -168,11 +168,11 @@ TEST_F(SceneRenderTest, DecalsAreDrawnUnculledWithTheirTextureAndMaterial) {
     blood.EffectFloorAdd({1, 0, 1}, 0.5f);
     blood.EffectFloorAdd({4, 0, 4}, 0.5f);
     mesh.MoveTo({0, 0, 0});
-    engine.RenderObject(mesh);  // leaves cull 3 and another texture behind
+    engine.Renderer().RenderObject(mesh);  // leaves cull 3 and another texture behind
     platform.world.draws.clear();
     platform.world.calls.clear();
 
-    engine.RenderEffectObject(blood);
+    engine.Renderer().RenderEffectObject(blood);
     ASSERT_EQ(platform.world.draws.size(), 1u);
     const testplatform::DrawCall& draw = platform.world.draws[0];
     EXPECT_EQ(draw.texture, "Blood.bmp");
@@ -183,7 +183,7 @@ TEST_F(SceneRenderTest, DecalsAreDrawnUnculledWithTheirTextureAndMaterial) {
 
     platform.world.draws.clear();
     blood.EffectVcnt = 0;
-    engine.RenderEffectObject(blood);
+    engine.Renderer().RenderEffectObject(blood);
     EXPECT_TRUE(platform.world.draws.empty());
 }
 

@@ -168,8 +168,7 @@ protected:
     struct Fresh {
         explicit Fresh(const fs::path& directory)
             : platform(directory.string()), engine(platform), game(engine) {
-            engine.ScreenSize = {640, 480};
-            const bool up = engine.ProbeScreen() && engine.OpenScreen(TestHudFont()) &&
+            const bool up = engine.ProbeScreen() && engine.OpenScreen(TestScreenSetup()) &&
                             engine.CreateRenderer() && engine.OpenInput() && engine.OpenSound();
             EXPECT_TRUE(up);
             platform.world.cursorVisible = false;

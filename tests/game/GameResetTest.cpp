@@ -65,8 +65,8 @@ TEST_F(GameResetTest, PlacesEverythingFromTheDataFiles) {
     EXPECT_EQ(game.bot.State, BotState::Standing);
     EXPECT_EQ(game.bot.HitTime, 0.0f);
     EXPECT_EQ(game.bot.Blood.EffectVcnt, 0);
-    EXPECT_EQ(env.engine.BackBuffer->TextColor(), platform::COLOR_WHITE);
-    EXPECT_EQ(env.engine.Primary->TextColor(), platform::COLOR_WHITE);
+    EXPECT_EQ(env.engine.Screen().TextColor(ScreenSurface::Back), platform::COLOR_WHITE);
+    EXPECT_EQ(env.engine.Screen().TextColor(ScreenSurface::Visible), platform::COLOR_WHITE);
 }
 
 // A point turned by pitch p about x, then by yaw y about y: x first, so

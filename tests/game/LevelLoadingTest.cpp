@@ -39,7 +39,7 @@ protected:
 TEST_F(LevelLoadingTest, FirstGameRegistersLandscapeLightsThenTheFlash) {
     LoadLevelObjects(game, true);
     EXPECT_TRUE(env.World().messageBoxes.empty());
-    EXPECT_EQ(env.engine.NextLightIndex, 3);
+    EXPECT_EQ(env.engine.Renderer().LightsInUse(), 3);
     EXPECT_EQ(game.weapon.FlashLight, 2);
     // The landscape's lights are the level's own, pinned; the flash is not.
     const auto& lights = env.World().lights;
@@ -81,7 +81,7 @@ TEST_F(LevelLoadingTest, SecondGameReusesLightsAndPoolButTakesANewFlashSlot) {
     EXPECT_TRUE(env.World().messageBoxes.empty());
     EXPECT_EQ(env.World().CountCalls("Renderer.SetLight"), 1);
     EXPECT_EQ(game.weapon.FlashLight, 3);
-    EXPECT_EQ(env.engine.NextLightIndex, 4);
+    EXPECT_EQ(env.engine.Renderer().LightsInUse(), 4);
     EXPECT_EQ(game.bot.Blood.EffectVmax(), 5400);
     EXPECT_EQ(game.bot.Blood.EffectVcnt, 0);
     EXPECT_NE(game.bot.Animation.GetKeyFrameObj(0), firstStand);

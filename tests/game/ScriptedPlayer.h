@@ -84,7 +84,7 @@ private:
     struct BudgetSpent {};
 
     void ChooseKeys() {
-        if (!game.Engine.Keyboard) {
+        if (world.CountCalls("Screen.LeaveFullScreen") > 0) {
             return;  // shut down on the way out
         }
         const testplatform::TextCall shown =

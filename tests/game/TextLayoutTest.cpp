@@ -15,11 +15,11 @@ TEST(TextLayout, CentresOnTheScreenWithTwentyPixelsACharacter) {
 
 TEST(TextLayout, HalvesRoundToEven) {
     GameTestEnvironment env;
-    env.engine.ScreenSize = {641, 481};
+    ASSERT_TRUE(env.engine.OpenScreen(ScreenSetup{{641, 481}, TestHudFont()}));
     // 320.5 - 0 and 240.5 - 0: halves go to the even neighbour.
     EXPECT_EQ(TextCenterX(env.engine, 0), 320);
     EXPECT_EQ(TextLineY(env.engine, 1, 2, 40), 240);
-    env.engine.ScreenSize = {643, 483};
+    ASSERT_TRUE(env.engine.OpenScreen(ScreenSetup{{643, 483}, TestHudFont()}));
     EXPECT_EQ(TextCenterX(env.engine, 0), 322);
     EXPECT_EQ(RoundToScreen(2.5f), 2);
     EXPECT_EQ(RoundToScreen(3.5f), 4);

@@ -30,9 +30,9 @@ TEST(TextScreen, MenuItemColorTurnsBlackOnlyAfterRed) {
     };
     for (const ItemColorCase& c : cases) {
         GameTestEnvironment env;
-        env.engine.Primary->SetTextColor(c.before);
+        env.engine.Screen().SetTextColor(ScreenSurface::Visible, c.before);
         SetMenuItemColor(env.engine, c.selected, c.item);
-        EXPECT_EQ(env.engine.Primary->TextColor(), c.after)
+        EXPECT_EQ(env.engine.Screen().TextColor(ScreenSurface::Visible), c.after)
             << "selected " << c.selected << ", item " << c.item << ", colour before " << c.before;
     }
 }
@@ -40,8 +40,8 @@ TEST(TextScreen, MenuItemColorTurnsBlackOnlyAfterRed) {
 TEST(TextScreen, ClearScreenShowsTheBackgroundThenFlipsToWhite) {
     GameTestEnvironment env;
     env.directory.Write("Data/Background.bmp", "BM");
-    auto background = env.engine.Screen->LoadBitmap(env.engine.ProgramPath("\\Data\\Background.bmp"),
-                                                    platform::BitmapUse::Picture);
+    auto background = env.engine.Screen().LoadBitmap(env.engine.ProgramPath("\\Data\\Background.bmp"),
+                                                     platform::BitmapUse::Picture);
     env.World().calls.clear();
 
     ClearScreen(env.engine, background);

@@ -66,8 +66,7 @@ protected:
     SceneTest() : platform(directory.Path().string()), engine(platform) {}
 
     void SetUp() override {
-        engine.ScreenSize = {640, 480};
-        ASSERT_TRUE(engine.ProbeScreen() && engine.OpenScreen(TestHudFont()) && engine.CreateRenderer());
+        ASSERT_TRUE(engine.ProbeScreen() && engine.OpenScreen(TestScreenSetup()) && engine.CreateRenderer());
         platform.world.calls.clear();
     }
 

@@ -141,7 +141,7 @@ TEST_F(AnimatedObjectTest, BlendMeshIsReadFromKeyFrameZerosFile) {
     EXPECT_EQ(blend.VertexCount(), 12);
     EXPECT_EQ(blend.GetVertex(0).x, 1);
     EXPECT_EQ(blend.GetVertex(11).y, 5);
-    EXPECT_EQ(engine.NextLightIndex, 0);
+    EXPECT_EQ(engine.Renderer().LightsInUse(), 0);
 }
 
 TEST_F(AnimatedObjectTest, CreateFromObjectsRefusesBadKeyFrameLists) {

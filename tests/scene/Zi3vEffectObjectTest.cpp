@@ -249,11 +249,12 @@ TEST_F(EffectObjectTest, TextureSetNeverFails) {
     pool.TextureSet(PathOf("Textures/Blood.bmp"));
     EXPECT_NE(pool.EffectTex, first);
 
-    Zi3vEffectObject noDevice(engine);
-    engine.Renderer.reset();
-    engine.Screen.reset();
-    EXPECT_NO_THROW(noDevice.TextureSet(PathOf("Textures/Blood.bmp")));
-    EXPECT_EQ(noDevice.EffectTex, nullptr);
+    // An engine that was never brought up has neither renderer nor screen.
+    testplatform::TestPlatform bare(directory.Path().string());
+    Zi3v bareEngine(bare);
+    Zi3vEffectObject noRenderer(bareEngine);
+    EXPECT_NO_THROW(noRenderer.TextureSet(PathOf("Textures/Blood.bmp")));
+    EXPECT_EQ(noRenderer.EffectTex, nullptr);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(SceneTest, LightsMapAlphaFirstColoursAndGoToTheDeviceInFileOrder) {
     EXPECT_EQ(mesh.GetLight(1).type, LIGHT_SPOT);
     EXPECT_EQ(mesh.GetLight(1).theta, 126);
 
-    ASSERT_EQ(engine.NextLightIndex, 2);
+    ASSERT_EQ(engine.Renderer().LightsInUse(), 2);
     EXPECT_EQ(platform.world.lights[0].light.range, 21);
     EXPECT_EQ(platform.world.lights[1].light.range, 121);
     // A mesh's registered lights are the level's own: pinned, so that they
@@ -168,7 +168,7 @@ TEST_F(SceneTest, LightsStayOutOfTheDeviceUnlessAsked) {
     Zi3vObject mesh(engine);
     ASSERT_TRUE(mesh.CreateFromFile(path, false));
     EXPECT_EQ(mesh.GetLight(0).range, 21);
-    EXPECT_EQ(engine.NextLightIndex, 0);
+    EXPECT_EQ(engine.Renderer().LightsInUse(), 0);
     EXPECT_EQ(platform.world.CountCalls("Renderer.SetLight"), 0);
 }
 
@@ -201,10 +201,11 @@ TEST_F(SceneTest, TexturesAreLoadedFromTheListedBitmapsAfterTheTextureCheck) {
         "Renderer.CheckTextureSupport", "Screen.LoadBitmap(Tex0.bmp,Texture)", "Renderer.CheckTextureSupport",
         "Screen.LoadBitmap(Tex1.bmp,Texture)"};
     EXPECT_EQ(platform.world.calls, expectedCalls);
-    // Each texture is its own surface, found again by its list position.
-    platform.world.calls.clear();
-    engine.Renderer->SetTexture(mesh.GetTexture(1));
-    EXPECT_EQ(platform.world.currentTexture, "Tex1.bmp");
+    // Each texture is its own surface, found again by its list position:
+    // the face drawn with texture 1 is drawn with Tex1.bmp.
+    engine.Renderer().RenderObject(mesh);
+    ASSERT_EQ(platform.world.draws.size(), 1u);
+    EXPECT_EQ(platform.world.draws[0].texture, "Tex1.bmp");
 }
 
 TEST_F(SceneTest, ReloadingReplacesTheMeshButKeepsItsPosition) {

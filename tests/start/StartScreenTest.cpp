@@ -125,11 +125,11 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
 
     EXPECT_EQ(SettingsText(), "0\r\n\"Ann\"\r\n");
     EXPECT_TRUE(World().messageBoxes.empty());
-    EXPECT_EQ(engine.ScreenSize.width, 640);
-    EXPECT_EQ(engine.ScreenSize.height, 480);
-    EXPECT_EQ(engine.HudFont.name, "Courier New");
-    EXPECT_EQ(engine.HudFont.pointSize, 24.0f);
-    EXPECT_TRUE(engine.HudFont.bold);
+    EXPECT_EQ(engine.Screen().Size().width, 640);
+    EXPECT_EQ(engine.Screen().Size().height, 480);
+    EXPECT_EQ(engine.Screen().Font().name, "Courier New");
+    EXPECT_EQ(engine.Screen().Font().pointSize, 24.0f);
+    EXPECT_TRUE(engine.Screen().Font().bold);
     EXPECT_TRUE(MenuShown());
 
     // The named steps in their order: the start window goes, the render

@@ -8,6 +8,8 @@ namespace fs = std::filesystem;
 
 platform::FontDesc TestHudFont() { return platform::FontDesc{"Courier New", 24.0f, true, false}; }
 
+ScreenSetup TestScreenSetup() { return ScreenSetup{{640, 480}, TestHudFont()}; }
+
 bool ShippedAssetsExist() { return fs::is_directory(fs::path(TARVEX_ASSETS_DIR) / "Objects"); }
 
 GameTestEnvironment::GameTestEnvironment(bool copyAssets)
@@ -19,8 +21,7 @@ GameTestEnvironment::GameTestEnvironment(bool copyAssets)
         directory.Write("Sounds/Shoot.wav", "RIFF");
         directory.Write("Sounds/Walk.wav", "RIFF");
     }
-    engine.ScreenSize = {640, 480};
-    if (!engine.ProbeScreen() || !engine.OpenScreen(TestHudFont()) || !engine.CreateRenderer() ||
+    if (!engine.ProbeScreen() || !engine.OpenScreen(TestScreenSetup()) || !engine.CreateRenderer() ||
         !engine.OpenInput() || !engine.OpenSound()) {
         throw std::runtime_error("the in-memory platform did not come up");
     }

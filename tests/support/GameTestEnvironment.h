@@ -25,4 +25,6 @@ struct GameTestEnvironment {
 
 // The HUD font the start window hands to the graphics bring-up.
 platform::FontDesc TestHudFont();
+// 640 x 480 with that font.
+ScreenSetup TestScreenSetup();
 bool ShippedAssetsExist();

@@ -84,14 +84,13 @@ void GameSession::BringUp(int16_t width, int16_t height) {
     if (!engine->ProbeScreen()) {
         throw std::runtime_error("the display could not be probed");
     }
-    engine->ScreenSize = ScreenSizeValue{width, height};
     platform->Windows().ShowRenderWindow();
     platform->Windows().ProcessEvents();
-    if (!engine->OpenScreen(HUD_FONT) || !engine->CreateRenderer() || !engine->OpenInput() ||
-        !engine->OpenSound()) {
+    if (!engine->OpenScreen(ScreenSetup{{width, height}, HUD_FONT}) || !engine->CreateRenderer() ||
+        !engine->OpenInput() || !engine->OpenSound()) {
         throw std::runtime_error("the screen, renderer, input or sound could not be brought up");
     }
-    engine->SetProjection(0.01f, 1000.0f);
+    engine->Renderer().SetProjection(0.01f, 1000.0f);
     platform->Windows().ShowCursor(false);
 }
 
@@ -114,7 +113,7 @@ void GameSession::LeaveStaleFlashes(int count) {
     LightRecord flash = HeldWeaponLight(game->weapon);
     for (int index = 0; index < count; ++index) {
         flash.position = GridPoint(game->level.Bounds, index, count, FLASH_HEIGHT);
-        const int16_t slot = engine->AddLight(flash);
+        const LightHandle slot = engine->Renderer().AddLight(flash);
         if (index == 0) {
             firstStaleFlash = slot;
         }
@@ -125,7 +124,7 @@ void GameSession::LeaveStaleFlashes(int count) {
 // The slots above them (a game's flash registered since) move down.
 void GameSession::RemoveStaleFlashes() {
     for (; staleFlashes > 0; --staleFlashes) {
-        engine->RemoveLight(firstStaleFlash);
+        engine->Renderer().RemoveLight(firstStaleFlash);
     }
 }
 
@@ -145,7 +144,7 @@ GameRun GameSession::Play(int frames, int decals, int recordEvery, std::vector<R
     firstGame = false;
     LayDecals(decals);
     run.decalVertices = game->bot.Blood.EffectVcnt;
-    Required(engine->Mouse).Capture();
+    engine->Input().CaptureMouse();
 
     // ProcessEvents call 0 comes before the first frame, call k at the
     // start of frame k's updates; so frame k lasts from call k to call k+1.

@@ -63,7 +63,7 @@ private:
     std::unique_ptr<Game> game;
     std::unique_ptr<Autopilot> pilot;
     bool firstGame = true;
-    int16_t firstStaleFlash = -1;
+    LightHandle firstStaleFlash = -1;
     int staleFlashes = 0;
 };
 

@@ -108,8 +108,8 @@ BENCHMARK(ParseObjectFile)->Unit(benchmark::kMillisecond);
 void LoadObject(benchmark::State& state) {
     testplatform::TestPlatform platform(Files().Root());
     Zi3v engine(platform);
-    engine.ScreenSize = {640, 480};
-    if (!engine.ProbeScreen() || !engine.OpenScreen(platform::FontDesc{}) || !engine.CreateRenderer()) {
+    if (!engine.ProbeScreen() || !engine.OpenScreen(ScreenSetup{{640, 480}, platform::FontDesc{}}) ||
+        !engine.CreateRenderer()) {
         state.SkipWithError("the in-memory platform did not come up");
         return;
     }

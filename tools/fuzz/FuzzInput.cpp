@@ -44,3 +44,9 @@ std::vector<std::string_view> SplitParts(const uint8_t* data, size_t size, size_
     parts.resize(count);
     return parts;
 }
+
+void FreeLightSlots(EngineRenderer& renderer) {
+    while (renderer.LightsInUse() > 0) {
+        renderer.RemoveLight(static_cast<LightHandle>(renderer.LightsInUse() - 1));
+    }
+}

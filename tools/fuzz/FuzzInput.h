@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Renderer.h"
+
 class FuzzScratch {
 public:
     FuzzScratch();
@@ -25,3 +27,7 @@ private:
 // Splits the fuzzed bytes into up to `count` parts at the separator line
 // "\n#\n", so one input can carry several related files.
 std::vector<std::string_view> SplitParts(const uint8_t* data, size_t size, size_t count);
+
+// Hands every light slot back, the last first, so that each input takes its
+// slots from 0 as a fresh program does.
+void FreeLightSlots(EngineRenderer& renderer);

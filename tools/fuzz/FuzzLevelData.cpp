@@ -49,9 +49,8 @@ struct LevelWorld {
         scratch.Write("Materials/Global.mat", ONE_MATERIAL);
         scratch.Write("Sounds/Shoot.wav", "RIFF");
         scratch.Write("Sounds/Walk.wav", "RIFF");
-        engine.ScreenSize = {640, 480};
         engine.ProbeScreen();
-        engine.OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false});
+        engine.OpenScreen(ScreenSetup{{640, 480}, platform::FontDesc{"Courier New", 24.0f, true, false}});
         engine.CreateRenderer();
         engine.OpenInput();
         engine.OpenSound();
@@ -89,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view script = parts[3].substr(0, MAX_FRAMES);
 
     testplatform::TestWorld& fake = world.platform.world;
+    FreeLightSlots(world.engine.Renderer());
     fake.lights.clear();
-    world.engine.NextLightIndex = 0;
     fake.mouseReads.clear();
     fake.heldKeys = {};
     fake.clockNow = 3600.0f;

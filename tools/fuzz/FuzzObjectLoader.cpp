@@ -15,9 +15,8 @@ namespace {
 struct LoaderWorld {
     LoaderWorld() : platform(scratch.Path().string()), engine(platform) {
         scratch.Write("Textures/Plain.bmp", "BM");
-        engine.ScreenSize = {640, 480};
         engine.ProbeScreen();
-        engine.OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false});
+        engine.OpenScreen(ScreenSetup{{640, 480}, platform::FontDesc{"Courier New", 24.0f, true, false}});
         engine.CreateRenderer();
     }
 
@@ -38,15 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Zi3vObject mesh(world.engine);
     if (mesh.CreateFromFile(objectPath, true)) {
-        world.engine.RenderObject(mesh);
+        world.engine.Renderer().RenderObject(mesh);
         mesh.Central(true, true, true);
         mesh.Rotate(EulerAngles{0.1f, 0.2f, 0.0f});
     }
-    // Lights pile up in the in-memory device; keep its slot table small.
+    // Lights pile up in the in-memory renderer; keep its slot table small.
+    FreeLightSlots(world.engine.Renderer());
     world.platform.world.lights.clear();
     world.platform.world.calls.clear();
     world.platform.world.draws.clear();
-    world.engine.NextLightIndex = 0;
 
     Zi3vEffectObject decals(world.engine);
     decals.Initsialize(60);
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < 12; ++i) {
             decals.EffectFileAdd(Vector3{1.0f, 0.1f, 2.0f});
         }
-        world.engine.RenderEffectObject(decals);
+        world.engine.Renderer().RenderEffectObject(decals);
     } catch (const std::exception&) {
     }
     return 0;

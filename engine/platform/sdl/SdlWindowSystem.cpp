@@ -44,12 +44,12 @@ void SdlWindowSystem::OnQuitSignal(int, void* windows) {
 }
 
 // The box's text and the noted cause go to stderr as well, as one line: the
-// box shows only the game's fixed text.
+// box shows only the game's fixed text. The engine clears the cause once the
+// box has been shown.
 void SdlWindowSystem::MessageBox(const std::string& text, platform::MessageIcon icon,
                                  const std::string& title) {
     const std::string cause = platform::FailureCause();
     std::cerr << "tarvex: " << text << (cause.empty() ? "" : ": " + cause) << std::endl;
-    platform::ClearFailureCause();
     // A full-screen window would cover the box; every box shown over it
     // ends the program, so leaving full screen costs nothing.
     if (session->Window().IsFullScreen()) {

@@ -1,0 +1,28 @@
+#include "engine/Input.h"
+
+void EngineInput::Open(platform::Platform& platform,
+                       const std::function<void(const std::string& message)>& missing) {
+    input = platform.OpenInput();
+    if (input->CountMice() == 0) {
+        missing("The system couldn't find a mouse.");
+    }
+    mouse = input->OpenMouse();
+    if (input->CountKeyboards() == 0) {
+        missing("The system couldn't find a keyboard.");
+    }
+    keyboard = input->OpenKeyboard();
+}
+
+void EngineInput::Close() {
+    keyboard.reset();
+    mouse.reset();
+    input.reset();
+}
+
+void EngineInput::ReadKeyboard(platform::KeyboardState& keys) { Required(keyboard).Read(keys); }
+
+void EngineInput::ReadMouse(platform::MouseState& state) { Required(mouse).Read(state); }
+
+void EngineInput::CaptureMouse() { Required(mouse).Capture(); }
+
+void EngineInput::ReleaseMouse() { Required(mouse).Release(); }
