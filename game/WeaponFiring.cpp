@@ -8,6 +8,7 @@
 #include "game/EjectedBullets.h"
 #include "game/Frag.h"
 #include "game/MuzzleFlash.h"
+#include "game/PadRumble.h"
 #include "game/ShotRay.h"
 
 namespace {
@@ -46,6 +47,7 @@ void FireWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Le
         return;
     }
     weapon.BulletsLeft -= BULLETS_PER_SECOND * round.FrameTime;
+    RumbleForShot(engine);
     const bool emptied = !HasWholeBullet(weapon);
     if (emptied) {
         weapon.State = WeaponState::Lowering;
@@ -60,6 +62,9 @@ void FireWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Le
     // Hit time adds up over bursts and misses until the bot comes back.
     if (BotCanBeHit(bot) && TraceShot(round, bot, level, player.Eye, lookDir) == ShotResult::HitBot) {
         HitBot(bot, round);
+        if (bot.State == BotState::Dying) {
+            RumbleForFrag(engine);
+        }
     }
     // The last shot has gone: no flash may stay lit and the view settles
     // while the weapon is lowered.

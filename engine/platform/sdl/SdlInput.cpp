@@ -40,6 +40,7 @@ void SdlInputDevice::Acquire() {
         // carry relative counts, so reading goes on.
         SDL_SetRelativeMouseMode(SDL_TRUE);
         session->Input().ForgetMouseHistory();
+        session->Input().CaptureMouse(true);
     } else {
         session->Input().ForgetKeyboardHistory();
     }
@@ -49,6 +50,7 @@ void SdlInputDevice::Acquire() {
 void SdlInputDevice::Unacquire() {
     if (isMouse && acquired) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
+        session->Input().CaptureMouse(false);
     }
     acquired = false;
 }
@@ -87,6 +89,15 @@ std::shared_ptr<InputDevice> SdlInput::CreateDevice(const std::string& guid) {
         return std::make_shared<SdlInputDevice>(session, false);
     }
     throw PlatformError("no input device " + guid);
+}
+
+PadPresses SdlInput::TakePadPresses() {
+    session->Pump();
+    return session->Input().Pads().TakePresses();
+}
+
+void SdlInput::Rumble(float strength, uint32_t milliseconds) {
+    session->Input().Pads().Rumble(strength, milliseconds);
 }
 
 }  // namespace sdlplatform

@@ -36,6 +36,9 @@ public:
 
     int32_t GetDeviceCount(int32_t type) override;
     std::shared_ptr<platform::InputDevice> CreateDevice(const std::string& guid) override;
+    // Takes in pending events first: the start window's loop pumps none.
+    platform::PadPresses TakePadPresses() override;
+    void Rumble(float strength, uint32_t milliseconds) override;
 
 private:
     std::shared_ptr<Session> session;
