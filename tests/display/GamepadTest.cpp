@@ -189,6 +189,23 @@ TEST_F(GamepadTest, APadPluggedInLaterIsTakenAndOnePulledOutLetsGoOfEverything) 
     EXPECT_EQ(GameKeysDown(), Keys{KEY_DOWN});
 }
 
+// SDL itself lets go of a detached pad's buttons on the way out; the
+// notice that the pad is gone must be enough on its own.
+TEST_F(GamepadTest, TheNoticeThatAPadIsGoneLetsGoOfWhatItHeld) {
+    VirtualPad& pad = PlugIn();
+    mouse->Acquire();
+    pad.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(GameKeysDown(), Keys{KEY_LEFT});
+    EXPECT_TRUE(Firing());
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = pad.InstanceId();
+    ASSERT_EQ(SDL_PushEvent(&removed), 1);
+    EXPECT_EQ(GameKeysDown(), Keys{});
+    EXPECT_FALSE(Firing());
+}
+
 TEST_F(GamepadTest, KeyboardAndPadWorkSideBySide) {
     VirtualPad& pad = PlugIn();
     pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);

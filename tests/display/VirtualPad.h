@@ -27,6 +27,7 @@ public:
     void Stick(SDL_GameControllerAxis axis, int16_t value);
     void Trigger(SDL_GameControllerAxis trigger, double share);
     void Unplug();
+    SDL_JoystickID InstanceId() const { return SDL_JoystickInstanceID(joystick); }
 
     // Every rumble SDL passed to the pad: low and high motor strengths.
     const std::vector<std::pair<Uint16, Uint16>>& Rumbles() const { return rumbles; }
