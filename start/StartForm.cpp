@@ -220,7 +220,7 @@ void StartForm::OnPadPoll(void* form) {
     if (Fl::modal() != nullptr) {
         return;
     }
-    switch (ReadStartPads(self->game.Engine, *self)) {
+    switch (ReadStartPads(*self->padInput, *self)) {
         case StartPadAction::Enter: self->Enter(); break;
         case StartPadAction::Leave: LeaveProgram(self->game.Engine); break;
         case StartPadAction::Nothing: break;
@@ -231,8 +231,8 @@ void StartForm::OnPadPoll(void* form) {
 // offered and the full-screen display covers it.
 void StartForm::ChooseScreen() {
     SkipOnFailure([&] {
-        game.Engine.DX().Windows().ChooseScreenAt(window->x() + window->w() / 2,
-                                                  window->y() + window->h() / 2);
+        game.Engine.Platform().Windows().ChooseScreenAt(window->x() + window->w() / 2,
+                                                        window->y() + window->h() / 2);
     });
 }
 
@@ -247,7 +247,10 @@ void StartForm::LoadAndShow() {
     ChooseScreen();
     LoadStartScreen(game.Engine, *this);
     window->show();
-    Fl::add_timeout(PAD_POLL_SECONDS, OnPadPoll, this);
+    SkipOnFailure([&] { padInput = game.Engine.Platform().OpenInput(); });
+    if (padInput) {
+        Fl::add_timeout(PAD_POLL_SECONDS, OnPadPoll, this);
+    }
 }
 
 void StartForm::ClearResolutions() { resolutionList->clear(); }
@@ -277,5 +280,6 @@ void StartForm::SetDeviceInfo(const std::string& text) {
 
 void StartForm::HideStartWindow() {
     Fl::remove_timeout(OnPadPoll, this);
+    padInput.reset();
     window->hide();
 }

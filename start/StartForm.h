@@ -72,5 +72,7 @@ private:
     Fl_Input* nameBox = nullptr;
     Fl_Choice* resolutionList = nullptr;
     Fl_Box* deviceInfo = nullptr;
+    // The gamepads while the window shows; the game opens its own input.
+    std::shared_ptr<platform::Input> padInput;
     std::string deviceInfoText;
 };

@@ -1,8 +1,8 @@
 #include "start/StartPads.h"
 
-StartPadAction ReadStartPads(Zi3v& engine, StartView& view) {
+StartPadAction ReadStartPads(platform::Input& input, StartView& view) {
     platform::PadPresses presses;
-    SkipOnFailure([&] { presses = Required(engine.DInput).TakePadPresses(); });
+    SkipOnFailure([&] { presses = input.TakePadPresses(); });
     const int selected = view.SelectedResolution();
     if (presses.up && selected > 0) {
         view.SelectResolution(selected - 1);

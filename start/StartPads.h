@@ -2,7 +2,7 @@
 // The start window worked with a gamepad alone, so that a second launch
 // (the name is kept) needs no keyboard: up and down choose the resolution,
 // A is "ENTER" and B is "LEAVE".
-#include "engine/Zi3v.h"
+#include "engine/platform/Platform.h"
 #include "start/StartScreen.h"
 
 enum class StartPadAction { Nothing, Enter, Leave };
@@ -11,4 +11,4 @@ enum class StartPadAction { Nothing, Enter, Leave };
 // resolution one entry, never past either end of the list. A asks for
 // "ENTER", B for "LEAVE"; A wins when both came together: a game started
 // can be left from the menu, a program ended cannot be taken back.
-StartPadAction ReadStartPads(Zi3v& engine, StartView& view);
+StartPadAction ReadStartPads(platform::Input& input, StartView& view);

@@ -28,29 +28,26 @@ void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<do
 
 int16_t AxisShare(double share) { return static_cast<int16_t>(std::lround(share * 32767.0)); }
 
-// The devices as the game has them in the menu: the keyboard acquired, the
-// mouse made but held only during a round.
+// The devices as the game has them in the menu: the keyboard open, the
+// mouse open but captured only during a round.
 class GamepadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform = CreateSdlPlatform(".");
-        input = platform->CreateInput();
-        keyboard = input->CreateDevice(GUID_SYSKEYBOARD);
-        keyboard->SetCommonDataFormat(DATA_FORMAT_KEYBOARD);
-        keyboard->Acquire();
-        mouse = input->CreateDevice(GUID_SYSMOUSE);
-        mouse->SetCommonDataFormat(DATA_FORMAT_MOUSE);
+        input = platform->OpenInput();
+        keyboard = input->OpenKeyboard();
+        mouse = input->OpenMouse();
     }
 
     KeyboardState ReadKeys() {
         KeyboardState keys{};
-        keyboard->GetDeviceStateKeyboard(keys);
+        keyboard->Read(keys);
         return keys;
     }
 
     MouseState ReadMouse() {
         MouseState state;
-        mouse->GetDeviceStateMouse(state);
+        mouse->Read(state);
         return state;
     }
 
@@ -78,8 +75,8 @@ protected:
 
     std::unique_ptr<Platform> platform;
     std::shared_ptr<Input> input;
-    std::shared_ptr<InputDevice> keyboard;
-    std::shared_ptr<InputDevice> mouse;
+    std::shared_ptr<Keyboard> keyboard;
+    std::shared_ptr<Mouse> mouse;
     // After the platform: unplugged before SDL's pads go down with it.
     std::vector<std::unique_ptr<VirtualPad>> pads;
 };
@@ -88,7 +85,7 @@ using Keys = std::vector<int>;
 
 TEST_F(GamepadTest, SticksRestingJustInsideTheirDeadZonesWalkAndTurnNothing) {
     VirtualPad& pad = PlugIn();
-    mouse->Acquire();
+    mouse->Capture();
     const double walkRest = sdlplatform::WALK_DEAD_ZONE - 0.01;
     const double lookRest = sdlplatform::LOOK_DEAD_ZONE - 0.01;
     pad.Stick(SDL_CONTROLLER_AXIS_LEFTX, AxisShare(walkRest * 0.7071));
@@ -120,7 +117,7 @@ TEST_F(GamepadTest, SticksRestingJustInsideTheirDeadZonesWalkAndTurnNothing) {
 // brackets that time.
 TEST_F(GamepadTest, RightStickAtFullTiltTurnsAtTheStatedRateWhateverTheFrameRate) {
     VirtualPad& pad = PlugIn();
-    mouse->Acquire();
+    mouse->Capture();
     for (const double frameSeconds : {0.0005, 0.02}) {
         pad.Stick(SDL_CONTROLLER_AXIS_RIGHTX, -32768);
         pad.Stick(SDL_CONTROLLER_AXIS_RIGHTY, 0);
@@ -147,7 +144,7 @@ TEST_F(GamepadTest, RightStickAtFullTiltTurnsAtTheStatedRateWhateverTheFrameRate
 
 TEST_F(GamepadTest, TriggerFiresJustPastItsThresholdAndNotJustBelowIt) {
     VirtualPad& pad = PlugIn();
-    mouse->Acquire();
+    mouse->Capture();
     pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, sdlplatform::TRIGGER_THRESHOLD - 0.002);
     EXPECT_FALSE(Firing());
     pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, sdlplatform::TRIGGER_THRESHOLD + 0.002);
@@ -161,7 +158,7 @@ TEST_F(GamepadTest, TriggerFiresJustPastItsThresholdAndNotJustBelowIt) {
 }
 
 TEST_F(GamepadTest, APadPluggedInLaterIsTakenAndOnePulledOutLetsGoOfEverything) {
-    mouse->Acquire();
+    mouse->Capture();
     EXPECT_EQ(GameKeysDown(), Keys{});
     VirtualPad& walker = PlugIn("walking pad");
     VirtualPad& shooter = PlugIn("shooting pad");
@@ -193,7 +190,7 @@ TEST_F(GamepadTest, APadPluggedInLaterIsTakenAndOnePulledOutLetsGoOfEverything) 
 // notice that the pad is gone must be enough on its own.
 TEST_F(GamepadTest, TheNoticeThatAPadIsGoneLetsGoOfWhatItHeld) {
     VirtualPad& pad = PlugIn();
-    mouse->Acquire();
+    mouse->Capture();
     pad.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     pad.Press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(GameKeysDown(), Keys{KEY_LEFT});
@@ -234,7 +231,7 @@ TEST_F(GamepadTest, ATapBetweenTwoReadsReadsAsDownOnce) {
     EXPECT_EQ(GameKeysDown(), Keys{KEY_RETURN});
     EXPECT_EQ(GameKeysDown(), Keys{});
 
-    mouse->Acquire();
+    mouse->Capture();
     pad.Press(SDL_CONTROLLER_BUTTON_A);
     input->TakePadPresses();
     pad.Release(SDL_CONTROLLER_BUTTON_A);
@@ -264,7 +261,7 @@ TEST_F(GamepadTest, ButtonsMeanKeysInTheMenuAndARoundWhereBNeverEndsIt) {
     VirtualPad& pad = PlugIn();
     for (const MeaningCase& c : cases) {
         if (c.inRound) {
-            mouse->Acquire();
+            mouse->Capture();
         }
         pad.Press(c.button);
         EXPECT_EQ(GameKeysDown(), c.keys) << c.name;
@@ -273,7 +270,7 @@ TEST_F(GamepadTest, ButtonsMeanKeysInTheMenuAndARoundWhereBNeverEndsIt) {
         }
         pad.Release(c.button);
         EXPECT_EQ(GameKeysDown(), Keys{}) << c.name;
-        mouse->Unacquire();
+        mouse->Release();
     }
 }
 
@@ -284,7 +281,7 @@ TEST_F(GamepadTest, AButtonHeldAcrossTheStartOrEndOfARoundCountsOnlyOncePressedA
     pad.Press(SDL_CONTROLLER_BUTTON_A);
     pad.Press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(GameKeysDown(), (Keys{KEY_ESCAPE, KEY_RETURN}));
-    mouse->Acquire();
+    mouse->Capture();
     EXPECT_EQ(GameKeysDown(), Keys{});
     EXPECT_FALSE(Firing());
     pad.Release(SDL_CONTROLLER_BUTTON_A);
@@ -293,7 +290,7 @@ TEST_F(GamepadTest, AButtonHeldAcrossTheStartOrEndOfARoundCountsOnlyOncePressedA
     pad.Press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_TRUE(Firing());
 
-    mouse->Unacquire();
+    mouse->Release();
     EXPECT_EQ(GameKeysDown(), Keys{});
     pad.Release(SDL_CONTROLLER_BUTTON_A);
     GameKeysDown();

@@ -242,8 +242,8 @@ void RunTheProgramWithThePadAlone() {
     Zi3v engine(*platform);
     Game game(engine);
     platform->Windows().SetQuitHandler([&engine] {
-        engine.ShutdownDirectX();
-        engine.DX().Windows().EndProgram(3);
+        engine.Shutdown();
+        engine.Platform().Windows().EndProgram(3);
     });
     StartForm form(game, platform->ProgramDirectory());
     form.LoadAndShow();

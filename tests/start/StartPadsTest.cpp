@@ -19,13 +19,10 @@ struct PadCase {
 
 class StartPadsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(engine.InitDirectX());
-        view.entries = {"640 x 480", "800 x 600", "1024 x 768"};
-    }
+    void SetUp() override { view.entries = {"640 x 480", "800 x 600", "1024 x 768"}; }
 
     testplatform::TestPlatform platform;
-    Zi3v engine{platform};
+    std::shared_ptr<platform::Input> input = platform.OpenInput();
     FakeStartView view;
 };
 
@@ -44,10 +41,10 @@ TEST_F(StartPadsTest, UpAndDownMoveTheResolutionAndAAndBEnterAndLeave) {
     for (const PadCase& c : cases) {
         view.selected = c.selectedBefore;
         platform.world.padPresses = {c.presses};
-        EXPECT_EQ(ReadStartPads(engine, view), c.action) << c.name;
+        EXPECT_EQ(ReadStartPads(*input, view), c.action) << c.name;
         EXPECT_EQ(view.selected, c.selectedAfter) << c.name;
         // Each press counts once.
-        EXPECT_EQ(ReadStartPads(engine, view), StartPadAction::Nothing) << c.name;
+        EXPECT_EQ(ReadStartPads(*input, view), StartPadAction::Nothing) << c.name;
         EXPECT_EQ(view.selected, c.selectedAfter) << c.name;
     }
 }

@@ -29,7 +29,7 @@ public:
     LookRate Look() const;
     // The game captures the mouse exactly for a round, and A and B mean
     // other things there. Whatever is held when the game changes screens
-    // (round begins or ends, the game takes the keyboard) counts for nothing
+    // (round begins or ends, the game opens the keyboard) counts for nothing
     // until it is let go: A that chose "Start a new game" does not fire, and
     // A still held from the round does not start the next one.
     void ChangeScreen(bool inRound);
