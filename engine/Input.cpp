@@ -26,3 +26,9 @@ void EngineInput::ReadMouse(platform::MouseState& state) { Required(mouse).Read(
 void EngineInput::CaptureMouse() { Required(mouse).Capture(); }
 
 void EngineInput::ReleaseMouse() { Required(mouse).Release(); }
+
+void EngineInput::Rumble(float strength, uint32_t milliseconds) {
+    if (input) {
+        input->Rumble(strength, milliseconds);
+    }
+}

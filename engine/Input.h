@@ -20,6 +20,9 @@ public:
     void ReadMouse(platform::MouseState& state);
     void CaptureMouse();
     void ReleaseMouse();
+    // Shakes the gamepads that can; nothing before Open or after Close.
+    // Never throws.
+    void Rumble(float strength, uint32_t milliseconds);
 
 private:
     std::shared_ptr<platform::Input> input;

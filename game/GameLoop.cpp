@@ -13,6 +13,7 @@
 #include "game/Bot.h"
 #include "game/EjectedBullets.h"
 #include "game/MouseLook.h"
+#include "game/PadRumble.h"
 #include "game/PlayerMovement.h"
 #include "game/ShotEffects.h"
 #include "game/TextLayout.h"
@@ -134,7 +135,9 @@ bool UpdateFrame(Game& game) {
     // that fails gives up the whole shot.
     SkipOnFailure([&] {
         const WeaponOutcome outcome = UpdateWeapon(game.weapon, game.player, game.round, around, engine);
-        ApplyShot(outcome, game.round, game.bot);
+        if (ApplyShot(outcome, game.round, game.bot)) {
+            RumbleForFrag(engine);
+        }
         SettleWeapon(game.weapon, game.player, engine, outcome);
     });
     SkipOnFailure([&] { MoveEjectedBullets(game.weapon, game.round); });

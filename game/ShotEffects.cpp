@@ -19,12 +19,14 @@ void DrainScore(Round& round) {
 }  // namespace
 
 // Hit time adds up over bursts and misses until the bot comes back.
-void ApplyShot(const WeaponOutcome& outcome, Round& round, Bot& bot) {
+bool ApplyShot(const WeaponOutcome& outcome, Round& round, Bot& bot) {
     if (outcome.drainsScore) {
         DrainScore(round);
     }
     MarkWindows(round, outcome.shot.windowsPassed);
-    if (outcome.shot.hitBot) {
-        HitBot(bot, round);
+    if (!outcome.shot.hitBot) {
+        return false;
     }
+    HitBot(bot, round);
+    return bot.State == BotState::Dying;
 }

@@ -7,5 +7,6 @@
 #include "game/Weapon.h"
 
 // In this order: the round pays for a fired bullet (never below 0 points),
-// the windows the ray passed are marked, and a bot on the ray is hit.
-void ApplyShot(const WeaponOutcome& outcome, Round& round, Bot& bot);
+// the windows the ray passed are marked, and a bot on the ray is hit. True
+// when that hit fragged the bot.
+bool ApplyShot(const WeaponOutcome& outcome, Round& round, Bot& bot);

@@ -9,6 +9,7 @@
 #include "game/Bot.h"
 #include "game/EjectedBullets.h"
 #include "game/MuzzleFlash.h"
+#include "game/PadRumble.h"
 #include "game/ShotRay.h"
 
 namespace {
@@ -42,6 +43,7 @@ WeaponOutcome FireWeapon(Weapon& weapon, Player& player, const Round& round, con
         return outcome;
     }
     weapon.BulletsLeft -= BULLETS_PER_SECOND * round.FrameTime;
+    RumbleForShot(engine);
     outcome.ranEmpty = !HasWholeBullet(weapon);
     if (outcome.ranEmpty) {
         weapon.State = WeaponState::Lowering;

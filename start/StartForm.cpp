@@ -10,10 +10,14 @@
 
 #include "game/HighscoreName.h"
 #include "game/Menu.h"
+#include "start/StartPads.h"
 
 namespace {
 
 constexpr int TWIPS_PER_PIXEL = 15;
+// FLTK's loop does not wake for SDL's events: the pads are looked at this
+// often while the window shows.
+constexpr double PAD_POLL_SECONDS = 0.03;
 // The pointing hand over "ENTER" and "LEAVE": 32 x 32 pixels, its hot spot
 // on the tip of the index finger.
 constexpr int POINTER_SIZE = 32;
@@ -194,11 +198,8 @@ void StartForm::AddButtons() {
         button->labelcolor(HIGHLIGHT_TEXT);
         button->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP);
     };
-    style(
-        new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER", pointer.get(), [this] {
-            ChooseScreen();
-            EnterGame(game, *this);
-        }));
+    style(new ClickLabel(Pixels(1260), Pixels(6180), Pixels(2415), Pixels(795), "ENTER", pointer.get(),
+                         [this] { Enter(); }));
     style(new ClickLabel(Pixels(5280), Pixels(6180), Pixels(2415), Pixels(795), "LEAVE", pointer.get(),
                          [this] { LeaveProgram(game.Engine); }));
 }
@@ -210,6 +211,25 @@ void StartForm::OnWindowClose(Fl_Widget*, void* form) {
         return;
     }
     LeaveProgram(static_cast<StartForm*>(form)->game.Engine);
+}
+
+void StartForm::Enter() {
+    ChooseScreen();
+    EnterGame(game, *this);
+}
+
+void StartForm::OnPadPoll(void* form) {
+    auto* self = static_cast<StartForm*>(form);
+    Fl::repeat_timeout(PAD_POLL_SECONDS, OnPadPoll, form);
+    // A message box over the window answers the pads itself.
+    if (Fl::modal() != nullptr) {
+        return;
+    }
+    switch (ReadStartPads(*self->padInput, *self)) {
+        case StartPadAction::Enter: self->Enter(); break;
+        case StartPadAction::Leave: LeaveProgram(self->game.Engine); break;
+        case StartPadAction::Nothing: break;
+    }
 }
 
 // The screen the start window stands on is the game's: its modes are
@@ -232,6 +252,10 @@ void StartForm::LoadAndShow() {
     ChooseScreen();
     LoadStartScreen(game.Engine, *this);
     window->show();
+    SkipOnFailure([&] { padInput = game.Engine.Platform().OpenInput(); });
+    if (padInput) {
+        Fl::add_timeout(PAD_POLL_SECONDS, OnPadPoll, this);
+    }
 }
 
 void StartForm::ClearResolutions() { resolutionList->clear(); }
@@ -259,4 +283,8 @@ void StartForm::SetDeviceInfo(const std::string& text) {
     deviceInfo->label(deviceInfoText.c_str());
 }
 
-void StartForm::HideStartWindow() { window->hide(); }
+void StartForm::HideStartWindow() {
+    Fl::remove_timeout(OnPadPoll, this);
+    padInput.reset();
+    window->hide();
+}

@@ -36,8 +36,8 @@ public:
     StartForm(const StartForm&) = delete;
     StartForm& operator=(const StartForm&) = delete;
 
-    // The start-up sequence, then the window shows. Until then the form
-    // needs no display.
+    // The start-up sequence, then the window shows and the gamepads work it
+    // (start/StartPads.h). Until then the form needs no display.
     void LoadAndShow();
     // The window with its controls, built but not shown before LoadAndShow.
     const Fl_Double_Window& Window() const { return *window; }
@@ -58,7 +58,10 @@ private:
     void AddButtons();
     void CentreOnScreen();
     void ChooseScreen();
+    // "ENTER", clicked or pressed on a pad.
+    void Enter();
     static void OnWindowClose(Fl_Widget* widget, void* form);
+    static void OnPadPoll(void* form);
 
     Game& game;
     std::unique_ptr<Fl_RGB_Image> logo;
@@ -69,5 +72,7 @@ private:
     Fl_Input* nameBox = nullptr;
     Fl_Choice* resolutionList = nullptr;
     Fl_Box* deviceInfo = nullptr;
+    // The gamepads while the window shows; the game opens its own input.
+    std::shared_ptr<platform::Input> padInput;
     std::string deviceInfoText;
 };

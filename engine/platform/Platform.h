@@ -197,6 +197,18 @@ public:
     virtual void Read(MouseState& state) = 0;
 };
 
+// Gamepad buttons pressed since the last look, for the windows that read no
+// keys of the game's (the start window): A, B, and up or down on the d-pad
+// or the left stick.
+struct PadPresses {
+    bool a = false;
+    bool b = false;
+    bool up = false;
+    bool down = false;
+};
+
+// Gamepads are read through the keyboard and the mouse: the backend folds
+// them into the keys and counts the game polls.
 class Input {
 public:
     virtual ~Input() = default;
@@ -204,6 +216,10 @@ public:
     virtual int32_t CountMice() = 0;
     virtual std::shared_ptr<Keyboard> OpenKeyboard() = 0;
     virtual std::shared_ptr<Mouse> OpenMouse() = 0;
+    virtual PadPresses TakePadPresses() = 0;
+    // Shakes every gamepad that can, at a strength from 0 to 1; a stronger
+    // rumble still running is not cut short. Never throws.
+    virtual void Rumble(float strength, uint32_t milliseconds) = 0;
 };
 
 class SoundEffect {

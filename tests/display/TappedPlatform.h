@@ -27,6 +27,8 @@ public:
     platform::Surface& Visible() const;
     platform::Surface& Back() const;
     platform::Renderer& Renderer() const;
+    // Whether the engine has made its renderer yet.
+    bool HasRenderer() const { return renderer != nullptr; }
 
 private:
     class TappedScreen;

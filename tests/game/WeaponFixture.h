@@ -7,6 +7,7 @@
 
 #include "GameplayLevel.h"
 #include "game/MouseLook.h"
+#include "game/PadRumble.h"
 #include "game/ShotEffects.h"
 #include "game/Weapon.h"
 
@@ -36,7 +37,9 @@ protected:
         game.player.LookDir = lookDir;
         const WeaponOutcome outcome =
             UpdateWeapon(game.weapon, game.player, game.round, {game.level, game.bot}, env.engine);
-        ApplyShot(outcome, game.round, game.bot);
+        if (ApplyShot(outcome, game.round, game.bot)) {
+            RumbleForFrag(env.engine);
+        }
         SettleWeapon(game.weapon, game.player, env.engine, outcome);
     }
 

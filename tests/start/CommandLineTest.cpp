@@ -47,8 +47,9 @@ TEST(CommandLine, HelpPrintsTheUsage) {
     EXPECT_FALSE(run.outcome.carryOn);
     EXPECT_EQ(run.outcome.exitStatus, 0);
     EXPECT_EQ(run.out.rfind("Usage: tarvex", 0), 0u);
-    for (const char* part : {"first-person shooter", "Left, Right", "mouse", "Escape", "Setting.dat",
-                             "Highscore.dat", "~/.local/share/tarvex/Data/", "--version"}) {
+    for (const char* part : {"first-person shooter", "Left, Right", "mouse", "Escape", "Gamepad",
+                             "right stick", "gamecontrollerdb.txt", "Setting.dat", "Highscore.dat",
+                             "~/.local/share/tarvex/Data/", "--version"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(run.err, "");

@@ -145,8 +145,9 @@ std::string MacroText(const std::string& line) {
     return text;
 }
 
-// Under ".SH CONTROLS" up to the next section: each ".TP", the control on
-// the macro line after it, then what it does.
+// Under ".SH CONTROLS" up to the paragraph on the gamepad or the next
+// section: each ".TP", the control on the macro line after it, then what it
+// does.
 Controls ManControls() {
     Controls controls;
     bool inside = false;
@@ -156,7 +157,8 @@ Controls ManControls() {
         const std::string& line = lines[i];
         if (line == ".SH CONTROLS") {
             inside = true;
-        } else if (inside && line.rfind(".SH", 0) == 0) {
+        } else if (inside && (line.rfind(".SH", 0) == 0 || (line == ".PP" && i + 1 < lines.size() &&
+                                                              lines[i + 1].find("gamepad") != std::string::npos))) {
             break;
         } else if (inside && line == ".TP" && i + 1 < lines.size()) {
             control = Lower(MacroText(lines[++i]));

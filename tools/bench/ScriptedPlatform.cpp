@@ -73,6 +73,9 @@ public:
     int32_t CountMice() override { return 1; }
     std::shared_ptr<Keyboard> OpenKeyboard() override { return std::make_shared<ScriptedKeyboard>(pilot); }
     std::shared_ptr<Mouse> OpenMouse() override { return std::make_shared<ScriptedMouse>(pilot); }
+    // The benchmark plays without gamepads.
+    PadPresses TakePadPresses() override { return {}; }
+    void Rumble(float, uint32_t) override {}
 
 private:
     Pilot*& pilot;

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/InputState.h"
 
+#include <SDL_timer.h>
+
 #include "engine/platform/sdl/KeyMap.h"
 
 namespace sdlplatform {
@@ -55,34 +57,71 @@ void InputState::Handle(const SDL_Event& event) {
             }
             break;
         }
-        default: break;
+        default: Latch(pads.Handle(event)); break;
+    }
+}
+
+void InputState::Latch(const PadOutputs& pressed) {
+    for (size_t code = 0; code < keysLatched.size(); ++code) {
+        if (pressed.keys.test(code)) {
+            keysLatched[code] = DOWN;
+        }
+    }
+    if (pressed.fire) {
+        buttonsLatched[0] = DOWN;
     }
 }
 
 void InputState::ReadKeyboard(platform::KeyboardState& keys) {
+    const PadOutputs pad = pads.Held();
     for (size_t code = 0; code < keys.size(); ++code) {
-        keys[code] = keysDown[code] | keysLatched[code];
+        keys[code] = keysDown[code] | keysLatched[code] | (pad.keys.test(code) ? DOWN : 0);
     }
     keysLatched = {};
 }
 
+// The right sticks turn by real time since the previous read, so the rate
+// is the same at any frame rate.
 void InputState::ReadMouse(platform::MouseState& state) {
-    state.x = motionX;
-    state.y = motionY;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds =
+        static_cast<double>(now - lookCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lookCounter = now;
+    const MouseCounts look = TakeWholeCounts(pads.Look(), seconds, lookCarry);
+    const PadOutputs pad = pads.Held();
+    state.x = motionX + look.x;
+    state.y = motionY + look.y;
     state.z = wheel;
     for (int button = 0; button < MOUSE_BUTTONS; ++button) {
         state.buttons[button] = buttonsDown[button] | buttonsLatched[button];
     }
-    ForgetMouseHistory();
+    if (pad.fire) {
+        state.buttons[0] = DOWN;
+    }
+    ClearMotion();
 }
 
-void InputState::ForgetKeyboardHistory() { keysLatched = {}; }
+void InputState::ForgetKeyboardHistory() {
+    keysLatched = {};
+    pads.ChangeScreen(mouseCaptured);
+}
 
 void InputState::ForgetMouseHistory() {
+    ClearMotion();
+    lookCounter = SDL_GetPerformanceCounter();
+    lookCarry = {};
+}
+
+void InputState::ClearMotion() {
     motionX = 0;
     motionY = 0;
     wheel = 0;
     buttonsLatched = {};
+}
+
+void InputState::CaptureMouse(bool captured) {
+    mouseCaptured = captured;
+    pads.ChangeScreen(captured);
 }
 
 }  // namespace sdlplatform

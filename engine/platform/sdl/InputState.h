@@ -1,13 +1,15 @@
 #pragma once
 // Keyboard and mouse as the game polls them, built from SDL events. SDL's
 // own key array misses a key pressed and released between two reads, so
-// presses are latched until the next read.
+// presses are latched until the next read. Gamepads add their keys, fire
+// button and turning (see PadFolding.h) to the same state.
 #include <array>
 #include <cstdint>
 
 #include <SDL_events.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/Gamepads.h"
 
 namespace sdlplatform {
 
@@ -18,10 +20,18 @@ public:
     void ReadKeyboard(platform::KeyboardState& keys);
     // Movement since the previous read, buttons down now or clicked since.
     void ReadMouse(platform::MouseState& state);
+    // The keyboard starts over: its latches go, and what the pads hold
+    // counts only once let go and pressed again.
     void ForgetKeyboardHistory();
     void ForgetMouseHistory();
+    // The game holds the mouse for a round and lets it go after.
+    void CaptureMouse(bool captured);
+    Gamepads& Pads() { return pads; }
 
 private:
+    void Latch(const PadOutputs& pressed);
+    void ClearMotion();
+
     static constexpr int MOUSE_BUTTONS = 4;
 
     platform::KeyboardState keysDown = {};
@@ -31,6 +41,11 @@ private:
     int32_t motionX = 0;
     int32_t motionY = 0;
     int32_t wheel = 0;
+    Gamepads pads;
+    bool mouseCaptured = false;
+    // Look time is measured from the previous mouse read.
+    uint64_t lookCounter = 0;
+    std::array<double, 2> lookCarry = {};
 };
 
 }  // namespace sdlplatform

@@ -27,12 +27,14 @@ void SdlMouse::Capture() {
     // relative counts, so reading goes on.
     SDL_SetRelativeMouseMode(SDL_TRUE);
     session->Input().ForgetMouseHistory();
+    session->Input().CaptureMouse(true);
     captured = true;
 }
 
 void SdlMouse::Release() {
     if (captured) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
+        session->Input().CaptureMouse(false);
     }
     captured = false;
 }
@@ -51,5 +53,14 @@ int32_t SdlInput::CountMice() { return 1; }
 
 std::shared_ptr<Keyboard> SdlInput::OpenKeyboard() { return std::make_shared<SdlKeyboard>(session); }
 std::shared_ptr<Mouse> SdlInput::OpenMouse() { return std::make_shared<SdlMouse>(session); }
+
+PadPresses SdlInput::TakePadPresses() {
+    session->Pump();
+    return session->Input().Pads().TakePresses();
+}
+
+void SdlInput::Rumble(float strength, uint32_t milliseconds) {
+    session->Input().Pads().Rumble(strength, milliseconds);
+}
 
 }  // namespace sdlplatform

@@ -44,6 +44,9 @@ public:
     int32_t CountMice() override;
     std::shared_ptr<platform::Keyboard> OpenKeyboard() override;
     std::shared_ptr<platform::Mouse> OpenMouse() override;
+    // Takes in pending events first: the start window's loop pumps none.
+    platform::PadPresses TakePadPresses() override;
+    void Rumble(float strength, uint32_t milliseconds) override;
 
 private:
     std::shared_ptr<Session> session;

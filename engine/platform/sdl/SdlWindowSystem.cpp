@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,6 +14,14 @@
 #include "engine/platform/sdl/Session.h"
 
 namespace sdlplatform {
+
+namespace {
+
+// FLTK's loop does not wake for SDL's events: the pads are looked at this
+// often while a box shows.
+constexpr double PAD_POLL_SECONDS = 0.03;
+
+}  // namespace
 
 void SdlWindowSystem::ShowRenderWindow() { session->Window().Show(); }
 
@@ -60,11 +69,30 @@ void SdlWindowSystem::MessageBox(const std::string& text, platform::MessageIcon 
     fl_close = "OK";
     fl_message_hotspot(0);
     fl_message_title(title.c_str());
+    // A on a pad answers the box as OK does; a press from before it showed
+    // does not.
+    session->Pump();
+    session->Input().Pads().TakePresses();
+    Fl::add_timeout(PAD_POLL_SECONDS, OnPadPoll, this);
     if (icon == platform::MessageIcon::Error) {
         fl_alert("%s", text.c_str());
     } else {
         fl_message("%s", text.c_str());
     }
+    Fl::remove_timeout(OnPadPoll, this);
+}
+
+// The box is FLTK's modal window while it shows; hiding it ends fl_alert
+// and fl_message as their button does.
+void SdlWindowSystem::OnPadPoll(void* windows) {
+    auto* self = static_cast<SdlWindowSystem*>(windows);
+    self->session->Pump();
+    Fl_Window* box = Fl::modal();
+    if (self->session->Input().Pads().TakePresses().a && box != nullptr) {
+        box->hide();
+        return;
+    }
+    Fl::repeat_timeout(PAD_POLL_SECONDS, OnPadPoll, windows);
 }
 
 void SdlWindowSystem::ShowCursor(bool visible) {

@@ -1,7 +1,8 @@
 #pragma once
-// The desktop side on SDL and FLTK: events, FLTK's message boxes, the
-// cursor and the end of the program. A close request from the desktop and a
-// signal to end (see ProcessEnds.h) both run the quit handler.
+// The desktop side on SDL and FLTK: events, FLTK's message boxes (A on a
+// gamepad answers them), the cursor and the end of the program. A close
+// request from the desktop and a signal to end (see ProcessEnds.h) both run
+// the quit handler.
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,7 @@ public:
 
 private:
     static void OnQuitSignal(int fd, void* windows);
+    static void OnPadPoll(void* windows);
 
     std::shared_ptr<Session> session;
     std::function<void()> quitHandler;

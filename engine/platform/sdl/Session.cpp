@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "engine/Failure.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/PadMappings.h"
 #include "engine/platform/sdl/ProcessEnds.h"
 
 namespace sdlplatform {
@@ -29,6 +31,21 @@ Session::Session() {
         }
         SDL_Delay(RETRY_DELAY_MS);
     }
+    OpenGamepads();
+}
+
+// SDL holds back pad events while it has windows and none of them has the
+// focus; its render window stays hidden and unfocused while the start
+// window shows, and the pads must work there. Pads are a convenience: the
+// game goes on with keyboard and mouse when SDL cannot watch for them.
+void Session::OpenGamepads() {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::cerr << "tarvex: gamepads are not watched: " << SDL_GetError() << std::endl;
+        return;
+    }
+    gamepadsOpen = true;
+    LoadPadMappings();
 }
 
 Session::~Session() {
@@ -36,6 +53,10 @@ Session::~Session() {
     texts.reset();
     canvas.reset();
     window.reset();
+    if (gamepadsOpen) {
+        input.Pads().CloseAll();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the real services share: SDL itself, the render window with its GL
 // context, the flat drawing program, the fonts, the input state fed by
-// SDL's events, and which picture is on the screen.
+// SDL's events (keyboard, mouse and gamepads), and which picture is on the
+// screen.
 #include <memory>
 
 #include "engine/platform/sdl/Canvas.h"
@@ -48,6 +49,8 @@ public:
     int PresentCount() const { return presents; }
 
 private:
+    void OpenGamepads();
+
     std::unique_ptr<RenderWindow> window;
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<TextCache> texts;
@@ -55,6 +58,7 @@ private:
     const RenderTarget* visible = nullptr;
     bool visibleChanged = false;
     bool quitRequested = false;
+    bool gamepadsOpen = false;
     int screenIndex = 0;
     int presents = 0;
 };

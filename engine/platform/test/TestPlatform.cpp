@@ -356,6 +356,21 @@ public:
         world.Enter("Input.OpenMouse");
         return std::make_shared<TestMouse>(world);
     }
+    PadPresses TakePadPresses() override {
+        if (world.padPresses.empty()) {
+            return {};
+        }
+        const PadPresses presses = world.padPresses.front();
+        world.padPresses.pop_front();
+        return presses;
+    }
+    // Logged, never failed: a rumble cannot fail the game.
+    void Rumble(float strength, uint32_t milliseconds) override {
+        char detail[48];
+        std::snprintf(detail, sizeof detail, "Input.Rumble(%g,%u)", static_cast<double>(strength),
+                      static_cast<unsigned>(milliseconds));
+        world.calls.emplace_back(detail);
+    }
 
 private:
     TestWorld& world;

@@ -111,6 +111,8 @@ struct TestWorld {
     float clockNow = 0.0f;
     float clockStep = 0.0f;
     std::deque<float> randomValues;
+    // Pad presses handed out one set per look; none once it is empty.
+    std::deque<platform::PadPresses> padPresses;
 
     // Called from every ProcessEvents, so a test can act between frames.
     std::function<void()> onProcessEvents;
