@@ -157,8 +157,9 @@ Controls ManControls() {
         const std::string& line = lines[i];
         if (line == ".SH CONTROLS") {
             inside = true;
-        } else if (inside && (line.rfind(".SH", 0) == 0 || (line == ".PP" && i + 1 < lines.size() &&
-                                                              lines[i + 1].find("gamepad") != std::string::npos))) {
+        } else if (inside &&
+                   (line.rfind(".SH", 0) == 0 || (line == ".PP" && i + 1 < lines.size() &&
+                                                  lines[i + 1].find("gamepad") != std::string::npos))) {
             break;
         } else if (inside && line == ".TP" && i + 1 < lines.size()) {
             control = Lower(MacroText(lines[++i]));
