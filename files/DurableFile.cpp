@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -124,17 +125,34 @@ void WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
     SyncAndClose(file, path);
 }
 
+// The new content keeps the permission bits and the owner of the file it
+// replaces.
+void AdoptOwnership(int descriptor, const struct stat* existing) {
+    if (existing != nullptr) {
+        fchmod(descriptor, existing->st_mode & 07777);
+        // Only root may hand a file to another owner; for anyone else the
+        // target is theirs already.
+        [[maybe_unused]] const int ignored = fchown(descriptor, existing->st_uid, existing->st_gid);
+    }
+}
+
+// Without any write bit the player has frozen the file; root would be let
+// through by access(), so the bits are read as well. True when the target
+// exists.
+bool CheckWritable(const std::filesystem::path& target, struct stat& existing) {
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
+        FailWith("cannot write", target.string(), EACCES);
+    }
+    return exists;
+}
+
 void ReplaceThroughTemporary(int descriptor, const std::string& temporaryPath,
                              const std::filesystem::path& target, const struct stat* existing,
                              std::string_view bytes) {
     Descriptor file(descriptor);
     try {
-        if (existing != nullptr) {
-            fchmod(file.Get(), existing->st_mode & 07777);
-            // Only root may hand a file to another owner; for anyone else
-            // the target is theirs already.
-            [[maybe_unused]] const int ignored = fchown(file.Get(), existing->st_uid, existing->st_gid);
-        }
+        AdoptOwnership(file.Get(), existing);
         WriteAll(file.Get(), bytes, temporaryPath);
         SyncAndClose(file, temporaryPath);
         if (rename(temporaryPath.c_str(), target.c_str()) != 0) {
@@ -152,12 +170,7 @@ void ReplaceThroughTemporary(int descriptor, const std::string& temporaryPath,
 void WriteFileDurably(const std::string& path, std::string_view bytes) {
     const std::filesystem::path target = ResolveLinks(path);
     struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    // Without any write bit the player has frozen the file; root would be
-    // let through by access(), so the bits are read as well.
-    if (exists && ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
-        FailWith("cannot write", target.string(), EACCES);
-    }
+    const bool exists = CheckWritable(target, existing);
 
     std::string temporaryPath;
     const int temporary = CreateTemporary(target, temporaryPath);
@@ -170,6 +183,80 @@ void WriteFileDurably(const std::string& path, std::string_view bytes) {
         FailWith("cannot create a file beside", target.string(), error);
     }
     WriteInPlace(target, bytes);
+}
+
+StreamedFile::StreamedFile(const std::string& path) : Target(ResolveLinks(path).string()) {
+    struct stat existing {};
+    const bool exists = CheckWritable(Target, existing);
+    Handle = CreateTemporary(Target, Temporary);
+    if (Handle < 0) {
+        FailWith("cannot create a file beside", Target, errno);
+    }
+    AdoptOwnership(Handle, exists ? &existing : nullptr);
+}
+
+StreamedFile::~StreamedFile() {
+    if (Handle >= 0) {
+        close(Handle);
+        if (!Keep) {
+            unlink(Temporary.c_str());
+        }
+    }
+}
+
+void StreamedFile::Append(std::string_view bytes) {
+    if (Handle < 0) {
+        FailWith("cannot write", Temporary, EBADF);
+    }
+    WriteAll(Handle, bytes, Temporary);
+}
+
+void StreamedFile::Commit() {
+    if (Handle < 0) {
+        FailWith("cannot replace", Target, EBADF);
+    }
+    Descriptor file(Handle);
+    Handle = -1;
+    try {
+        SyncAndClose(file, Temporary);
+        if (rename(Temporary.c_str(), Target.c_str()) != 0) {
+            FailWith("cannot replace", Target, errno);
+        }
+    } catch (...) {
+        unlink(Temporary.c_str());
+        throw;
+    }
+    SyncFolder(std::filesystem::path(Target).parent_path());
+}
+
+void StreamedFile::Abandon() {
+    Keep = true;
+    if (Handle >= 0) {
+        fsync(Handle);
+    }
+}
+
+// A temporary name is the target's, ".new", the writer's process number,
+// "-" and a number; a writer that no longer runs will not come back for it.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path target = ResolveLinks(path);
+    const std::string prefix = target.filename().string() + ".new";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string rest = name.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) {
+            continue;
+        }
+        const pid_t writer = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+        if (kill(writer, 0) != 0 && errno == ESRCH) {
+            unlink(entry.path().c_str());
+        }
+    }
 }
 
 FileLock::FileLock(const std::string& lockPath) {

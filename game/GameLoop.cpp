@@ -173,6 +173,10 @@ int16_t RunGame(Game& game) {
     Zi3v& engine = game.Engine;
     FrameContext frame;
     frame.clearRects = {engine.ClearRect};
+    RoundObserver* observer = game.Observer();
+    if (observer != nullptr) {
+        observer->RoundBegins(game);
+    }
     SkipOnFailure([&] { frame.startTime = engine.DX().GameClock().SecondsSinceMidnight(); });
     SkipOnFailure([&] { game.bot.Frame = BotKeyFrame(game.bot, 0); });
     SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
@@ -191,9 +195,16 @@ int16_t RunGame(Game& game) {
         DrawScene(game, frame);
         DrawOverlay(game.round, game.weapon, engine, frame);
         SkipOnFailure([&] { Required(engine.Primary).Flip(); });
+        if (observer != nullptr) {
+            observer->FrameEnds(game, frame.frameNumber);
+        }
         if (game.round.Elapsed >= GAME_SECONDS) {
             break;
         }
     }
-    return WholeScore(game.round.Score);
+    const int16_t score = WholeScore(game.round.Score);
+    if (observer != nullptr) {
+        observer->RoundEnds(game, frame.frameNumber, score);
+    }
+    return score;
 }
