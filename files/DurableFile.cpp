@@ -236,24 +236,42 @@ void StreamedFile::Abandon() {
     }
 }
 
+namespace {
+
 // A temporary name is the target's, ".new", the writer's process number,
-// "-" and a number; a writer that no longer runs will not come back for it.
+// "-" and a number; 0 when `name` is none.
+pid_t TemporaryWriter(const std::string& name) {
+    const size_t mark = name.rfind(".new");
+    if (mark == std::string::npos) {
+        return 0;
+    }
+    const std::string rest = name.substr(mark + 4);
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || rest.find_first_not_of("0123456789") != dash ||
+        rest.size() == dash + 1 || rest.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool IsRunning(pid_t process) { return kill(process, 0) == 0 || errno != ESRCH; }
+
+}  // namespace
+
+bool IsTemporaryOfLiveWriter(const std::string& fileName) {
+    const pid_t writer = TemporaryWriter(fileName);
+    return writer > 0 && IsRunning(writer);
+}
+
+// A writer that no longer runs will not come back for its file.
 void RemoveStaleTemporaries(const std::string& path) {
     const std::filesystem::path target = ResolveLinks(path);
     const std::string prefix = target.filename().string() + ".new";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) {
-            continue;
-        }
-        const std::string rest = name.substr(prefix.size());
-        const size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) {
-            continue;
-        }
-        const pid_t writer = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-        if (kill(writer, 0) != 0 && errno == ESRCH) {
+        const pid_t writer = TemporaryWriter(name);
+        if (name.compare(0, prefix.size(), prefix) == 0 && writer > 0 && !IsRunning(writer)) {
             unlink(entry.path().c_str());
         }
     }

@@ -48,6 +48,9 @@ private:
 // Removes the temporary files that StreamedFile and WriteFileDurably left
 // beside `path` in processes that are gone.
 void RemoveStaleTemporaries(const std::string& path);
+// True when `fileName` is the name of such a temporary file of a process
+// that still runs, e.g. another copy of the game writing its own file.
+bool IsTemporaryOfLiveWriter(const std::string& fileName);
 
 // An exclusive advisory lock on `lockPath` (created when missing), held
 // for the lifetime of the object, so that two copies of the game do not

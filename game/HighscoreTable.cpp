@@ -99,7 +99,8 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table) {
                      std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score) {
+int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score,
+                        RoundObserver* observer) {
     // Another copy of the game ending a round at the same moment must not
     // read the old table between this read and this write.
     const FileLock lock(HighscorePath(engine) + ".lock");
@@ -122,8 +123,8 @@ int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& 
         table.HighscoreNames[rank] = PlayerName;
         table.HighscoreScores[rank] = Score;
     }
-    if (read) {
-        SkipOnFailure([&] { WriteHighscoreTable(engine, table); });
+    if (read && SkipOnFailure([&] { WriteHighscoreTable(engine, table); }) && observer != nullptr) {
+        observer->HighscoreSettled(table, rank);
     }
     return rank;
 }

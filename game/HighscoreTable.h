@@ -8,6 +8,7 @@
 
 #include "engine/Zi3v.h"
 #include "game/HighscoreName.h"
+#include "game/RoundObserver.h"
 
 inline constexpr int HIGHSCORE_ENTRIES = 5;
 
@@ -28,5 +29,7 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table);
 // table back, holding the lock file "Highscore.dat.lock" beside the table
 // from the read to the write. `table` is the caller's working copy: when the file cannot be
 // read the update works on it as it was. Returns the new entry's index, or
-// -1 when the score is not good enough.
-int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score);
+// -1 when the score is not good enough. An observer hears of the table
+// before the lock is let go (RoundObserver::HighscoreSettled).
+int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score,
+                        RoundObserver* observer = nullptr);
