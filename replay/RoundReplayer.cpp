@@ -151,7 +151,8 @@ void RoundReplayer::FrameEnds(const Game& game, int32_t frameNumber) {
     framesFinished = frameNumber;
 }
 
-void RoundReplayer::RoundEnds(const Game&, int32_t, int16_t) {
+void RoundReplayer::RoundEnds(const Game&, int32_t frames, int16_t) {
+    roundFrames = frames;
     Next();
     if (event.tag != Tag::End) {
         Diverge("the round ends where the recording has " + Describe(event));

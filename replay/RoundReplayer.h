@@ -69,6 +69,10 @@ public:
     const std::optional<Divergence>& FirstDifference() const { return firstDifference; }
     // Frames finished so far in the replay.
     int32_t FramesFinished() const { return framesFinished; }
+    // The frame count RunGame gave when the round ended.
+    int32_t RoundFrames() const { return roundFrames; }
+    // From now on the platform beneath answers again.
+    void Stop() { active = false; }
 
 private:
     // The next record, which must be a call of kind `call`; false when the
@@ -84,6 +88,7 @@ private:
     Event event;
     bool active = false;
     int32_t framesFinished = 0;
+    int32_t roundFrames = 0;
     std::optional<Divergence> firstDifference;
     std::optional<float> firstReading;
     std::chrono::steady_clock::time_point startedAt;

@@ -1,0 +1,54 @@
+#pragma once
+// Plays a replay file back on a platform: the devices are brought up at the
+// recorded size, the level is loaded and reset from the content beside the
+// program, the recorded start state is put in place and RunGame runs with
+// every platform answer taken from the recording (RoundReplayer.h).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/Zi3v.h"
+#include "replay/ReplayFormat.h"
+#include "replay/RoundReplayer.h"
+
+namespace replay {
+
+// Makes the platform the round is played back on, for the recorded header.
+using PlatformMaker = std::function<std::unique_ptr<platform::Platform>(const ReplayHeader& header)>;
+
+struct PlaybackResult {
+    ReplayHeader header;
+    EndState recorded;
+    EndState replayed;
+    // The first frame whose state differed, or where the game asked for
+    // something else than the recording holds.
+    std::optional<Divergence> divergence;
+    // The end state's fields that differ; empty when none does.
+    std::string endDifferences;
+
+    bool Matches() const { return !divergence && endDifferences.empty(); }
+};
+
+// Reads the whole file and checks it against the content beside the
+// program. Throws ReplayFileError with the reason when it cannot be
+// replayed.
+ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory,
+                             EndState* end = nullptr);
+
+// Throws ReplayFileError as CheckReplayFile does. `afterRound` runs once the
+// round is over, on the engine it was played on (e.g. to keep the last
+// picture up).
+PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,
+                        const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
+                        const platform::FontDesc& font, const std::function<void(Zi3v&)>& afterRound = {});
+
+// --verify: prints the name, the recorded and the replayed score and what
+// differs; returns the exit status: 0 the replay matches, 1 it diverges,
+// 2 the file cannot be replayed (the reason on `err`).
+int VerifyReplay(const std::string& path, const std::string& programDirectory,
+                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
+                 std::ostream& err);
+
+}  // namespace replay
