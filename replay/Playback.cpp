@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/GameLoop.h"
 #include "game/LevelLoading.h"
+#include "game/TextScreen.h"
 #include "replay/ContentFiles.h"
 #include "replay/GameState.h"
 #include "replay/ReplayReader.h"
@@ -59,7 +60,7 @@ ReplayHeader CheckReplayFile(const std::string& path, const std::string& program
 
 PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,
                         const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
-                        const platform::FontDesc& font, const std::function<void(Zi3v&)>& afterRound) {
+                        const platform::FontDesc& font, const PlaybackHooks& hooks) {
     PlaybackResult result;
     result.header = CheckReplayFile(path, programDirectory, &result.recorded);
 
@@ -68,6 +69,9 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     RoundReplayer replayer(reader, mode);
     TappedPlatform platform(makePlatform(result.header), replayer);
     Zi3v engine(platform);
+    if (hooks.engineMade) {
+        hooks.engineMade(engine);
+    }
     BringUp(engine, result.header, font);
     Game game(engine);
     LoadLevelObjects(game, true);
@@ -75,6 +79,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     RestoreStartState(game, reader.StartState());
     game.ObserveRounds(&replayer);
 
+    bool stopped = false;
     try {
         const int16_t score = RunGame(game);
         static_cast<void>(score);
@@ -84,6 +89,8 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     } catch (const ReplayDiverged& diverged) {
         result.replayed = TakeEndState(game, result.recorded.ending, replayer.FramesFinished());
         result.divergence = Divergence{diverged.frame, diverged.what};
+    } catch (const WatchingStopped&) {
+        stopped = true;
     }
     replayer.Stop();
     if (!result.divergence) {
@@ -92,8 +99,8 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
         result.divergence = replayer.FirstDifference();
     }
     result.endDifferences = EndStateDifferences(result.recorded, result.replayed);
-    if (afterRound) {
-        afterRound(engine);
+    if (hooks.roundOver) {
+        hooks.roundOver(engine, stopped);
     }
     return result;
 }
@@ -127,6 +134,35 @@ int VerifyReplay(const std::string& path, const std::string& programDirectory,
         out << "end state: " << result.endDifferences << "\n";
     }
     return 1;
+}
+
+int WatchReplay(const std::string& path, const std::string& programDirectory, const PlatformMaker& makePlatform,
+                const platform::FontDesc& font, std::ostream& err) {
+    PlaybackHooks hooks;
+    // The desktop's close request and a signal end the watching wherever
+    // they come, as they end the game.
+    hooks.engineMade = [](Zi3v& engine) {
+        engine.DX().Windows().SetQuitHandler([&engine] {
+            engine.ShutdownDirectX();
+            engine.DX().Windows().EndProgram(0);
+        });
+    };
+    hooks.roundOver = [](Zi3v& engine, bool stopped) {
+        if (!stopped) {
+            SkipOnFailure([&] { WaitForEscape(engine); });
+        }
+        engine.ShutdownDirectX();
+    };
+    try {
+        PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Watch, font, hooks);
+    } catch (const ReplayFileError& error) {
+        err << "tarvex: " << path << ": " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        err << "tarvex: " << path << ": the round cannot be shown: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace replay

@@ -37,12 +37,18 @@ struct PlaybackResult {
 ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory,
                              EndState* end = nullptr);
 
-// Throws ReplayFileError as CheckReplayFile does. `afterRound` runs once the
-// round is over, on the engine it was played on (e.g. to keep the last
-// picture up).
+// What the caller does on the engine the round is played on.
+struct PlaybackHooks {
+    // Once the engine is made, before anything is brought up.
+    std::function<void(Zi3v&)> engineMade;
+    // Once the round is over; `stopped` when the watcher stopped it early.
+    std::function<void(Zi3v&, bool stopped)> roundOver;
+};
+
+// Throws ReplayFileError as CheckReplayFile does.
 PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,
                         const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
-                        const platform::FontDesc& font, const std::function<void(Zi3v&)>& afterRound = {});
+                        const platform::FontDesc& font, const PlaybackHooks& hooks = {});
 
 // --verify: prints the name, the recorded and the replayed score and what
 // differs; returns the exit status: 0 the replay matches, 1 it diverges,
@@ -50,5 +56,11 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
 int VerifyReplay(const std::string& path, const std::string& programDirectory,
                  const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
                  std::ostream& err);
+
+// --replay: shows the round at its pace and keeps its last picture up
+// until Escape; returns the exit status (2 with the reason on `err` when
+// the file cannot be replayed).
+int WatchReplay(const std::string& path, const std::string& programDirectory, const PlatformMaker& makePlatform,
+                const platform::FontDesc& font, std::ostream& err);
 
 }  // namespace replay
