@@ -23,13 +23,14 @@ std::ifstream OpenReplay(const std::string& path) {
     return in;
 }
 
-// The devices as the start screen brings them up, at the recorded size.
-void BringUp(Zi3v& engine, const ReplayHeader& header, const platform::FontDesc& font) {
+}  // namespace
+
+void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::FontDesc& font) {
     if (!engine.InitDirectX()) {
         throw platform::PlatformError("the screen cannot be opened: " + platform::FailureCause());
     }
-    engine.ScreenSize.width = header.width;
-    engine.ScreenSize.height = header.height;
+    engine.ScreenSize.width = width;
+    engine.ScreenSize.height = height;
     SkipOnFailure([&] { engine.DX().Windows().ShowRenderWindow(); });
     SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
     if (!engine.InitDirectDraw(font) || !engine.InitDirect3D() || !engine.InitDirectInput() ||
@@ -39,8 +40,6 @@ void BringUp(Zi3v& engine, const ReplayHeader& header, const platform::FontDesc&
     SkipOnFailure([&] { engine.SetProjection(0.01f, 1000.0f); });
     SkipOnFailure([&] { engine.DX().Windows().ShowCursor(false); });
 }
-
-}  // namespace
 
 ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory, EndState* end) {
     std::ifstream in = OpenReplay(path);
@@ -72,7 +71,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     if (hooks.engineMade) {
         hooks.engineMade(engine);
     }
-    BringUp(engine, result.header, font);
+    BringUpAtSize(engine, result.header.width, result.header.height, font);
     Game game(engine);
     LoadLevelObjects(game, true);
     SkipOnFailure([&] { ResetGame(game); });

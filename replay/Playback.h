@@ -37,6 +37,10 @@ struct PlaybackResult {
 ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory,
                              EndState* end = nullptr);
 
+// Brings the devices up as the start screen does, at the given size.
+// Throws PlatformError when a step fails.
+void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::FontDesc& font);
+
 // What the caller does on the engine the round is played on.
 struct PlaybackHooks {
     // Once the engine is made, before anything is brought up.

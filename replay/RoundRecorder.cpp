@@ -29,8 +29,10 @@ constexpr float FLUSH_SECONDS = 1.0f;
 
 }  // namespace
 
-RoundRecorder::RoundRecorder(std::string gameVersion, std::string programDirectory)
-    : gameVersion(std::move(gameVersion)), programDirectory(std::move(programDirectory)) {}
+RoundRecorder::RoundRecorder(std::string gameVersion, std::string programDirectory, std::string saveDirectory)
+    : gameVersion(std::move(gameVersion)),
+      programDirectory(std::move(programDirectory)),
+      saveDirectory(std::move(saveDirectory)) {}
 
 RoundRecorder::~RoundRecorder() = default;
 
@@ -109,7 +111,8 @@ void RoundRecorder::ReadMouse(platform::MouseState& mouse, CallRef<void()> real)
 void RoundRecorder::RoundBegins(const Game& roundGame) {
     lastRoundKept = false;
     try {
-        store = std::make_unique<ReplayStore>(roundGame.Engine.SaveDirectory());
+        store = std::make_unique<ReplayStore>(saveDirectory.empty() ? roundGame.Engine.SaveDirectory()
+                                                                     : saveDirectory);
         store->Prepare();
         ReplayHeader header;
         header.gameVersion = gameVersion;

@@ -25,7 +25,9 @@ class FileSink;
 
 class RoundRecorder : public CallTap, public RoundObserver {
 public:
-    RoundRecorder(std::string gameVersion, std::string programDirectory);
+    // `saveDirectory`, when not empty, holds the Replays folder in place of
+    // the engine's save folder (for the benchmarks).
+    RoundRecorder(std::string gameVersion, std::string programDirectory, std::string saveDirectory = "");
     ~RoundRecorder() override;
 
     // CallTap
@@ -54,6 +56,7 @@ private:
 
     std::string gameVersion;
     std::string programDirectory;
+    std::string saveDirectory;
     std::string playerName;
     std::unique_ptr<ReplayStore> store;
     std::unique_ptr<StreamedFile> file;
