@@ -135,8 +135,8 @@ int VerifyReplay(const std::string& path, const std::string& programDirectory,
     return 1;
 }
 
-int WatchReplay(const std::string& path, const std::string& programDirectory, const PlatformMaker& makePlatform,
-                const platform::FontDesc& font, std::ostream& err) {
+int WatchReplay(const std::string& path, const std::string& programDirectory,
+                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err) {
     PlaybackHooks hooks;
     // The desktop's close request and a signal end the watching wherever
     // they come, as they end the game.

@@ -64,7 +64,7 @@ int VerifyReplay(const std::string& path, const std::string& programDirectory,
 // --replay: shows the round at its pace and keeps its last picture up
 // until Escape; returns the exit status (2 with the reason on `err` when
 // the file cannot be replayed).
-int WatchReplay(const std::string& path, const std::string& programDirectory, const PlatformMaker& makePlatform,
-                const platform::FontDesc& font, std::ostream& err);
+int WatchReplay(const std::string& path, const std::string& programDirectory,
+                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err);
 
 }  // namespace replay

@@ -112,7 +112,7 @@ void RoundRecorder::RoundBegins(const Game& roundGame) {
     lastRoundKept = false;
     try {
         store = std::make_unique<ReplayStore>(saveDirectory.empty() ? roundGame.Engine.SaveDirectory()
-                                                                     : saveDirectory);
+                                                                    : saveDirectory);
         store->Prepare();
         ReplayHeader header;
         header.gameVersion = gameVersion;

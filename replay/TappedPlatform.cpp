@@ -298,6 +298,9 @@ public:
     [[noreturn]] void EndProgram(int status) override {
         tap.ProgramEnds();
         beneath.EndProgram(status);
+        // Not reached: the compiler does not take [[noreturn]] from a
+        // virtual call.
+        throw ProgramEnded{status};
     }
 
 private:

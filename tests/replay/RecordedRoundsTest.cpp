@@ -44,16 +44,17 @@ TEST(RecordedRounds, EachReplaysToItsRecordedScoreAndEndState) {
         TemporaryDirectory program;
         LayOutContent(round, program.Path());
         const std::string directory = program.Path().string();
-        const replay::PlaybackResult result = replay::PlayBack(
-            (round / "round.tvxreplay").string(), directory,
-            [&](const replay::ReplayHeader& header) {
-                return CreateHeadlessPlatform(directory, header.width, header.height);
-            },
-            replay::RoundReplayer::Mode::Verify, HUD_FONT);
-        EXPECT_TRUE(result.Matches()) << (result.divergence ? "frame " + std::to_string(result.divergence->frame) +
-                                                                  ": " + result.divergence->what
-                                                            : std::string("every frame matches"))
-                                      << "; end state: " << result.endDifferences;
+        const replay::PlaybackResult result =
+            replay::PlayBack((round / "round.tvxreplay").string(), directory,
+                             [&](const replay::ReplayHeader& header) {
+                                 return CreateHeadlessPlatform(directory, header.width, header.height);
+                             },
+                             replay::RoundReplayer::Mode::Verify, HUD_FONT);
+        EXPECT_TRUE(result.Matches())
+            << (result.divergence
+                    ? "frame " + std::to_string(result.divergence->frame) + ": " + result.divergence->what
+                    : std::string("every frame matches"))
+            << "; end state: " << result.endDifferences;
         EXPECT_EQ(result.replayed.finalScore, result.recorded.finalScore);
         EXPECT_GT(result.recorded.frames, 10u) << "a round of a few frames guards nothing";
     }

@@ -42,7 +42,8 @@ struct RoundCost {
 
 // One round of the autopilot; recorded into `saveDirectory`/Replays when
 // that is not empty.
-RoundCost PlayRound(const std::string& programDirectory, double secondsPerFrame, const std::string& saveDirectory) {
+RoundCost PlayRound(const std::string& programDirectory, double secondsPerFrame,
+                    const std::string& saveDirectory) {
     auto scriptedOwner =
         std::make_unique<bench::ScriptedPlatform>(CreateHeadlessPlatform(programDirectory, WIDTH, HEIGHT));
     bench::ScriptedPlatform& scripted = *scriptedOwner;
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
         std::printf("%4d frames/s: %ld frames, score %d\n", framesPerSecond, recorded.frames, recorded.score);
         std::printf("  frame        %8.2f us unrecorded, %8.2f us recorded\n", plain.frameMicroseconds,
                     recorded.frameMicroseconds);
-        std::printf("  allocations  %8.3f a frame unrecorded, %8.3f a frame recorded\n", plain.allocationsPerFrame,
-                    recorded.allocationsPerFrame);
+        std::printf("  allocations  %8.3f a frame unrecorded, %8.3f a frame recorded\n",
+                    plain.allocationsPerFrame, recorded.allocationsPerFrame);
         std::printf("  replay       %8.1f KiB for the 90-second round (%.1f bytes a frame)\n", bytes / 1024.0,
                     static_cast<double>(bytes) / recorded.frames);
         std::printf("  --verify     %8.2f s, %.0f times real time, %s\n", verifySeconds, 90.0 / verifySeconds,

@@ -38,12 +38,13 @@ std::string Transcript(const std::string& bytes, StringSink* rewrite) {
         writer->Header(reader.Header());
         writer->Start(reader.StartState());
     }
-    std::string text = reader.Header().gameVersion + "|" + reader.Header().playerName + "|" + reader.StartState();
+    std::string text =
+        reader.Header().gameVersion + "|" + reader.Header().playerName + "|" + reader.StartState();
     replay::Event event;
     while (reader.Next(event)) {
-        text += std::to_string(static_cast<int>(event.tag)) + ":" + std::to_string(static_cast<int>(event.call)) +
-                ":" + std::to_string(event.value) + ":" + std::to_string(event.frame) + ":" +
-                std::to_string(event.digest) + ":" + event.error + ";";
+        text += std::to_string(static_cast<int>(event.tag)) + ":" +
+                std::to_string(static_cast<int>(event.call)) + ":" + std::to_string(event.value) + ":" +
+                std::to_string(event.frame) + ":" + std::to_string(event.digest) + ":" + event.error + ";";
         if (!writer) {
             continue;
         }
