@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/GameLoop.h"
 #include "game/LevelLoading.h"
+#include "replay/TappedPlatform.h"
 #include "start/StartScreen.h"
 
 namespace bench {
@@ -47,10 +48,22 @@ struct FrameLog {
 
 }  // namespace
 
-GameSession::GameSession(const std::string& programDirectory, int16_t width, int16_t height) {
-    platform = std::make_unique<ScriptedPlatform>(CreateSdlPlatform(programDirectory));
-    engine = std::make_unique<Zi3v>(*platform);
+GameSession::GameSession(const std::string& programDirectory, int16_t width, int16_t height,
+                         const std::string& recordInto) {
+    auto scripted = std::make_unique<ScriptedPlatform>(CreateSdlPlatform(programDirectory));
+    platform = scripted.get();
+    if (recordInto.empty()) {
+        ownPlatform = std::move(scripted);
+    } else {
+        recorder = std::make_unique<replay::RoundRecorder>("bench", programDirectory, recordInto);
+        ownPlatform = std::make_unique<replay::TappedPlatform>(std::move(scripted), *recorder);
+    }
+    engine = std::make_unique<Zi3v>(*ownPlatform);
     game = std::make_unique<Game>(*engine);
+    if (recorder) {
+        recorder->PlayerNamed("bench");
+        game->ObserveRounds(recorder.get());
+    }
     pilot = std::make_unique<Autopilot>(*game);
     platform->Seat(pilot.get());
     BringUp(width, height);
@@ -68,14 +81,14 @@ void GameSession::BringUp(int16_t width, int16_t height) {
         throw std::runtime_error("the display could not be brought up");
     }
     engine->ScreenSize = ScreenSizeValue{width, height};
-    platform->Windows().ShowRenderWindow();
-    platform->Windows().ProcessEvents();
+    ownPlatform->Windows().ShowRenderWindow();
+    ownPlatform->Windows().ProcessEvents();
     if (!engine->InitDirectDraw(HUD_FONT) || !engine->InitDirect3D() || !engine->InitDirectInput() ||
         !engine->InitDirectSound()) {
         throw std::runtime_error("the devices could not be brought up");
     }
     engine->SetProjection(0.01f, 1000.0f);
-    platform->Windows().ShowCursor(false);
+    ownPlatform->Windows().ShowCursor(false);
 }
 
 int GameSession::DecalCapacity() const {
