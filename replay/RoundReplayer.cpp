@@ -132,6 +132,21 @@ void RoundReplayer::ReadMouse(platform::MouseState& mouse, CallRef<void()> real)
     mouse = event.mouse;
 }
 
+void RoundReplayer::ProgramEnds() {
+    if (!active) {
+        return;
+    }
+    if (mode == Mode::Watch) {
+        active = false;
+        return;
+    }
+    Next();
+    if (event.tag == Tag::End && reader.End().ending == Ending::Interrupted) {
+        throw RecordingCutOff{};
+    }
+    Diverge("the program ends where the recording has " + Describe(event));
+}
+
 void RoundReplayer::RoundBegins(const Game&) {
     active = true;
     framesFinished = 0;

@@ -56,7 +56,10 @@ public:
     float DrawRandom(CallRef<float()> real) override;
     void ReadKeys(platform::KeyboardState& keys, CallRef<void()> real) override;
     void ReadMouse(platform::MouseState& mouse, CallRef<void()> real) override;
-    void ProgramEnds() override {}
+    // Watching, the program really ends: the platform beneath answers from
+    // here on. Verifying, the recorded round ended here (a fatal error
+    // during the round), so the recording must end here too.
+    void ProgramEnds() override;
 
     // RoundObserver
     void PlayerNamed(const std::string&) override {}
