@@ -19,7 +19,8 @@ cmake_minimum_required(VERSION 3.20)
 #   start         start-up logic and the settings file
 #   program       the program entry and the start window (the executable)
 set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h engine/platform/DisplayGeometry.cpp
-    engine/Types.h engine/Failure.h)
+    engine/platform/RendererKindName.cpp engine/platform/UserDataDirectory.h
+    engine/platform/UserDataDirectory.cpp engine/Types.h engine/Failure.h)
 set(sdl_PATHS engine/platform/sdl/)
 set(testplatform_PATHS engine/platform/test/)
 set(headless_PATHS engine/platform/headless/)

@@ -63,7 +63,7 @@ struct ProgramEnded {
 // Runs one statement of a procedure that continues after failures.
 // Returns false when the statement failed and was skipped. A statement that
 // returns bool reports its own outcome: its false is a failure as well, so a
-// step such as a device bring-up can refuse without throwing.
+// step such as a bring-up step can refuse without throwing.
 template <typename Statement>
 bool SkipOnFailure(Statement&& statement) {
     try {

@@ -1,8 +1,5 @@
 #include "engine/SaveLocation.h"
 
-#include "engine/platform/Platform.h"
-
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -13,22 +10,6 @@ bool IsInstalledCopy(const std::string& programDirectory) {
     return fs::is_regular_file(fs::path(programDirectory) / INSTALLED_MARKER_NAME, error);
 }
 
-std::string PerUserDataDirectory(const char* xdgDataHome, const char* home) {
-    // Like SDL_GetPrefPath, but an empty XDG_DATA_HOME counts as unset, as
-    // freedesktop.org's base-directory rules ask.
-    if (xdgDataHome != nullptr && *xdgDataHome != '\0') {
-        return (fs::path(xdgDataHome) / USER_DATA_FOLDER_NAME).string();
-    }
-    if (home != nullptr && *home != '\0') {
-        return (fs::path(home) / ".local" / "share" / USER_DATA_FOLDER_NAME).string();
-    }
-    return "";
-}
-
-std::string PerUserDataDirectory() {
-    return PerUserDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-}
-
 std::string ChooseSaveDirectory(const std::string& programDirectory, const std::string& userDataDirectory) {
     if (userDataDirectory.empty() || !IsInstalledCopy(programDirectory)) {
         return programDirectory;
@@ -37,6 +18,3 @@ std::string ChooseSaveDirectory(const std::string& programDirectory, const std::
     fs::create_directories(fs::path(userDataDirectory) / "Data", ignored);
     return userDataDirectory;
 }
-
-// The real platform's answer; the in-memory test platform overrides it.
-std::string platform::Platform::UserDataDirectory() const { return PerUserDataDirectory(); }

@@ -18,7 +18,7 @@ void Zi3v::SetProjection(float nearPlane, float farPlane) {
     Matrix projection;
     IdentityMatrix(projection);
     ProjectionMatrix(projection, nearPlane, farPlane, FIELD_OF_VIEW);
-    Required(Device).SetTransform(TRANSFORM_PROJECTION, projection);
+    Required(Renderer).SetTransform(TransformKind::Projection, projection);
 }
 
 void Zi3v::SetCamera(const Vector3& eye, const Vector3& target) {
@@ -26,11 +26,11 @@ void Zi3v::SetCamera(const Vector3& eye, const Vector3& target) {
     IdentityMatrix(view);
     const Vector3 up = MakeVector(0.0f, 1.0f, 0.0f);
     ViewMatrix(view, eye, target, up, 0.0f);
-    Required(Device).SetTransform(TRANSFORM_VIEW, view);
+    Required(Renderer).SetTransform(TransformKind::View, view);
 }
 
 void Zi3v::RenderObject(const DrawableMesh& object) {
-    platform::Device& device = Required(Device);
+    platform::Renderer& renderer = Required(Renderer);
     object.CopyRenderVertexWorld(worldVertices);
     // State is compared by index and value only; every call sets all three
     // for its first entry so no draw depends on what an earlier one left.
@@ -41,15 +41,15 @@ void Zi3v::RenderObject(const DrawableMesh& object) {
     for (int16_t entry = 0; entry < runCount; ++entry) {
         const DrawRun run = object.Run(entry);
         if (entry == 0 || run.texture != lastTexture) {
-            device.SetTexture(0, object.GetTexture(run.texture));
+            renderer.SetTexture(object.GetTexture(run.texture));
             lastTexture = run.texture;
         }
         if (entry == 0 || run.material != lastMaterial) {
-            device.SetMaterial(object.GetMaterial(run.material));
+            renderer.SetMaterial(object.GetMaterial(run.material));
             lastMaterial = run.material;
         }
         if (entry == 0 || run.cull != lastCull) {
-            device.SetRenderState(RENDERSTATE_CULLMODE, static_cast<uint32_t>(run.cull));
+            renderer.SetCullMode(static_cast<uint32_t>(run.cull));
             lastCull = run.cull;
         }
         const int32_t start = run.start;
@@ -57,19 +57,18 @@ void Zi3v::RenderObject(const DrawableMesh& object) {
         if (start < 0 || count <= 0 || start + count > static_cast<int32_t>(worldVertices.size())) {
             continue;
         }
-        device.DrawPrimitive(PRIMITIVE_TRIANGLELIST, VERTEX_FORMAT_POSITION_NORMAL_TEX1,
-                             worldVertices.data() + start, count);
+        renderer.DrawTriangles(worldVertices.data() + start, count);
     }
 }
 
 void Zi3v::RenderEffectObject(const DrawableDecals& effect) {
-    platform::Device& device = Required(Device);
-    device.SetTexture(0, effect.DecalTexture());
-    device.SetMaterial(effect.MaterialGet());
-    device.SetRenderState(RENDERSTATE_CULLMODE, CULL_NONE);
+    platform::Renderer& renderer = Required(Renderer);
+    renderer.SetTexture(effect.DecalTexture());
+    renderer.SetMaterial(effect.MaterialGet());
+    renderer.SetCullMode(CULL_NONE);
     const std::vector<Vertex>& pool = effect.EffectVertices();
     const int32_t count = std::min<int32_t>(effect.UsedVertexCount(), static_cast<int32_t>(pool.size()));
     if (count > 0) {
-        device.DrawPrimitive(PRIMITIVE_TRIANGLELIST, VERTEX_FORMAT_POSITION_NORMAL_TEX1, pool.data(), count);
+        renderer.DrawTriangles(pool.data(), count);
     }
 }

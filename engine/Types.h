@@ -1,7 +1,7 @@
 #pragma once
 // Value types shared by the engine, the scene objects and the platform
-// services. Layouts are fixed because vertex arrays go to the 3D device as
-// they are and the records mirror the device's own light and material data.
+// services. Layouts are fixed because vertex arrays go to the renderer as
+// they are and the records mirror the renderer's own light and material data.
 #include <cstdint>
 
 struct Vector3 {
@@ -36,7 +36,7 @@ struct Vertex {
     float nx = 0.0f, ny = 0.0f, nz = 0.0f;
     float tu = 0.0f, tv = 0.0f;
 };
-static_assert(sizeof(Vertex) == 32, "vertices go to the device as 32-byte records");
+static_assert(sizeof(Vertex) == 32, "vertices go to the renderer as 32-byte records");
 
 enum LightType : int32_t {
     LIGHT_POINT = 1,

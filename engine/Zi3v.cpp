@@ -32,7 +32,7 @@ std::string Zi3v::SavePath(const std::string& relativeName) const {
 void Zi3v::FatalError(const std::string& text) {
     SkipOnFailure(
         [&] { platform.Windows().MessageBox(text, platform::MessageIcon::Error, APPLICATION_TITLE); });
-    ShutdownDirectX();
+    Shutdown();
     platform.Windows().EndProgram(1);
     // Not reached: the compiler does not take [[noreturn]] from a virtual call.
     throw ProgramEnded{1};

@@ -1,9 +1,11 @@
 #pragma once
 // The engine module: owns every platform object of the program and the
-// screen state, brings the devices up in a fixed order, hands out the 3D
-// device's light slots and draws meshes through the camera.
+// screen state, brings the screen, renderer, input and sound up in a fixed
+// order, hands out the renderer's light slots and draws meshes through the
+// camera.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,12 +13,6 @@
 #include "engine/Drawing.h"
 #include "engine/Types.h"
 #include "engine/platform/Platform.h"
-
-enum DeviceKind : int32_t {
-    DEVICE_SOFTWARE = 0,
-    DEVICE_HARDWARE = 1,
-    DEVICE_NONE = 2,
-};
 
 struct ScreenSizeValue {
     int16_t width = 0;
@@ -27,7 +23,8 @@ class Zi3v {
 public:
     explicit Zi3v(platform::Platform& platform);
 
-    platform::Platform& DX() const { return platform; }
+    // The platform's desktop, clock and random services.
+    platform::Platform& Platform() const { return platform; }
     // The program's directory joined with a relative name written with
     // backslashes, such as "\Objects\Landscape.obj".
     std::string ProgramPath(const std::string& relativeName) const;
@@ -38,15 +35,16 @@ public:
     // SaveDirectory() joined with a relative name such as "\Data\Setting.dat".
     std::string SavePath(const std::string& relativeName) const;
 
-    // Bring-up and shutdown.
-    bool InitDirectX();
-    bool InitDirectDraw(const platform::FontDesc& font);
-    bool InitDirect3D();
-    bool InitDirectInput();
-    bool InitDirectSound();
-    void ShutdownDirectX();
+    // Bring-up in this order, each step true on success, and the shutdown
+    // that runs before every end of the program.
+    bool ProbeScreen();
+    bool OpenScreen(const platform::FontDesc& font);
+    bool CreateRenderer();
+    bool OpenInput();
+    bool OpenSound();
+    void Shutdown();
 
-    // Light slots of the 3D device.
+    // Light slots of the renderer.
     int16_t AddLight(const LightRecord& light);
     void RemoveLight(int16_t index);
     void UpdateLight(int16_t index, const LightRecord& light);
@@ -60,37 +58,35 @@ public:
     void RenderEffectObject(const DrawableDecals& effect);
 
     // A fatal failure: error box titled with the application's name, then
-    // ShutdownDirectX and the end of the program.
+    // Shutdown and the end of the program.
     [[noreturn]] void FatalError(const std::string& text);
 
     // Module state, read by the game and the start screen.
-    std::shared_ptr<platform::Display> DDraw;
+    std::shared_ptr<platform::Screen> Screen;
     std::shared_ptr<platform::Surface> Primary;
     std::shared_ptr<platform::Surface> BackBuffer;
-    std::shared_ptr<platform::Device> Device;
+    std::shared_ptr<platform::Renderer> Renderer;
     platform::Rect ClearRect;
-    int32_t DeviceType = DEVICE_NONE;
-    std::string DeviceGuid;
+    // The renderer kind ProbeScreen chose; none when the screen offers none.
+    std::optional<platform::RendererKind> ChosenRenderer;
     std::vector<std::pair<int16_t, int16_t>> DisplayModes;
     ScreenSizeValue ScreenSize;
-    std::shared_ptr<platform::Input> DInput;
-    std::shared_ptr<platform::InputDevice> Keyboard;
-    std::shared_ptr<platform::InputDevice> Mouse;
-    std::shared_ptr<platform::Sound> DSound;
-    std::shared_ptr<platform::SoundBuffer> ShootSound;
-    std::shared_ptr<platform::SoundBuffer> WalkSound;
+    std::shared_ptr<platform::Keyboard> Keyboard;
+    std::shared_ptr<platform::Mouse> Mouse;
+    std::shared_ptr<platform::SoundEffect> ShootSound;
+    std::shared_ptr<platform::SoundEffect> WalkSound;
     int16_t NextLightIndex = 0;
-    // The font of all screen text, handed over by InitDirectDraw.
+    // The font of all screen text, handed over by OpenScreen.
     platform::FontDesc HudFont;
 
 private:
-    void ChooseDevice();
+    void ChooseRenderer();
     void ListDisplayModes();
     void ReleaseObjects();
-    void CreateInputDevice(int32_t type, const std::string& missingMessage, const std::string& guid,
-                           int32_t dataFormat, std::shared_ptr<platform::InputDevice>& device);
 
     platform::Platform& platform;
+    std::shared_ptr<platform::Input> input;
+    std::shared_ptr<platform::Sound> sound;
     std::string saveDirectory;
     // Reused for every draw so that drawing a frame allocates nothing.
     std::vector<Vertex> worldVertices;

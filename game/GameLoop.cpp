@@ -29,9 +29,6 @@ struct FrameContext {
     int16_t minutes = 0;
     int16_t seconds = 0;
     Vector3 lookDir;
-    // The device takes its clear rectangles as a list; made once per game
-    // so that a frame allocates nothing.
-    std::vector<platform::Rect> clearRects;
 };
 
 const Vector3 FORWARD = {0.0f, 0.0f, 1.0f};
@@ -58,15 +55,14 @@ void AdvanceClock(Round& round, FrameContext& frame, platform::Clock& clock) {
     });
 }
 
-void DrawScene(Game& game, const FrameContext& frame) {
+void DrawScene(Game& game) {
     Zi3v& engine = game.Engine;
-    SkipOnFailure([&] { Required(engine.Device).BeginScene(); });
+    SkipOnFailure([&] { Required(engine.Renderer).BeginScene(); });
     SkipOnFailure([&] {
-        Required(engine.Device)
-            .Clear(frame.clearRects, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f, 0);
+        Required(engine.Renderer)
+            .Clear(engine.ClearRect, platform::CLEAR_TARGET, CreateColorRGB(0, 0, 0), 0.0f);
     });
-    SkipOnFailure(
-        [&] { Required(engine.Device).Clear(frame.clearRects, platform::CLEAR_ZBUFFER, 0, 1.0f, 0); });
+    SkipOnFailure([&] { Required(engine.Renderer).Clear(engine.ClearRect, platform::CLEAR_DEPTH, 0, 1.0f); });
     SkipOnFailure([&] { engine.RenderObject(game.level.Landscape); });
     Weapon& weapon = game.weapon;
     if (weapon.State != WeaponState::None) {
@@ -82,7 +78,7 @@ void DrawScene(Game& game, const FrameContext& frame) {
     if (game.bot.Frame != nullptr) {
         SkipOnFailure([&] { engine.RenderObject(*game.bot.Frame); });
     }
-    SkipOnFailure([&] { Required(engine.Device).EndScene(); });
+    SkipOnFailure([&] { Required(engine.Renderer).EndScene(); });
 }
 
 void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const FrameContext& frame) {
@@ -123,7 +119,7 @@ void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const F
 
 // Runs the updates of one frame; false when the player ended the game.
 bool UpdateFrame(Game& game, const FrameContext& frame) {
-    platform::WindowSystem& windows = game.Engine.DX().Windows();
+    platform::WindowSystem& windows = game.Engine.Platform().Windows();
     Zi3v& engine = game.Engine;
     SkipOnFailure([&] { windows.ProcessEvents(); });
     SkipOnFailure([&] {
@@ -142,7 +138,8 @@ bool UpdateFrame(Game& game, const FrameContext& frame) {
     }
     SkipOnFailure([&] { ProcessMouse(game.player, game.weapon, engine); });
     SkipOnFailure([&] { SpinWeaponPickup(game.weapon, game.round); });
-    SkipOnFailure([&] { UpdateBot(game.bot, game.round, game.level, game.player, engine.DX().Random()); });
+    SkipOnFailure(
+        [&] { UpdateBot(game.bot, game.round, game.level, game.player, engine.Platform().Random()); });
     return true;
 }
 
@@ -172,17 +169,16 @@ int16_t WholeScore(float score) {
 int16_t RunGame(Game& game) {
     Zi3v& engine = game.Engine;
     FrameContext frame;
-    frame.clearRects = {engine.ClearRect};
     RoundObserver* observer = game.Observer();
     if (observer != nullptr) {
         observer->RoundBegins(game);
     }
-    SkipOnFailure([&] { frame.startTime = engine.DX().GameClock().SecondsSinceMidnight(); });
+    SkipOnFailure([&] { frame.startTime = engine.Platform().GameClock().SecondsSinceMidnight(); });
     SkipOnFailure([&] { game.bot.Frame = BotKeyFrame(game.bot, 0); });
-    SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
+    SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
 
     for (;;) {
-        AdvanceClock(game.round, frame, engine.DX().GameClock());
+        AdvanceClock(game.round, frame, engine.Platform().GameClock());
         frame.lookDir = RotateVector(FORWARD, game.player.View);
         if (!UpdateFrame(game, frame)) {
             break;
@@ -192,7 +188,7 @@ int16_t RunGame(Game& game) {
             VectorAdd(target, game.player.Eye, frame.lookDir);
             engine.SetCamera(game.player.Eye, target);
         });
-        DrawScene(game, frame);
+        DrawScene(game);
         DrawOverlay(game.round, game.weapon, engine, frame);
         SkipOnFailure([&] { Required(engine.Primary).Flip(); });
         if (observer != nullptr) {

@@ -14,8 +14,8 @@ void ResetMessagesAndScore(Round& round, Zi3v& engine) {
     round.MessageVisible = true;
     round.MessageText = "WELCOME TO TARVEX";
     round.MessageTimer = 0.0f;
-    Required(engine.Primary).SetForeColor(platform::COLOR_WHITE);
-    Required(engine.BackBuffer).SetForeColor(platform::COLOR_WHITE);
+    Required(engine.Primary).SetTextColor(platform::COLOR_WHITE);
+    Required(engine.BackBuffer).SetTextColor(platform::COLOR_WHITE);
 }
 
 // The meshes were loaded afresh just before, so centring and turning them

@@ -31,10 +31,10 @@ void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t N
         if (table.HighscoreNames[entry].empty()) {
             continue;
         }
-        primary.SetForeColor(ShowThisGame && entry == NewEntryRank ? COLOR_RED : COLOR_BLACK);
+        primary.SetTextColor(ShowThisGame && entry == NewEntryRank ? COLOR_RED : COLOR_BLACK);
         drawLine(static_cast<int16_t>(entry + 2), EntryLine(table, entry));
     }
-    primary.SetForeColor(COLOR_BLACK);
+    primary.SetTextColor(COLOR_BLACK);
     if (ShowThisGame) {
         drawLine(8, "This game: " + std::to_string(ThisScore) + " points");
     }

@@ -65,7 +65,7 @@ void DrawCentredLine(Zi3v& engine, int16_t line, int16_t count, const std::strin
 }
 
 void SetPrimaryColor(Zi3v& engine, uint32_t color) {
-    SkipOnFailure([&] { Required(engine.Primary).SetForeColor(color); });
+    SkipOnFailure([&] { Required(engine.Primary).SetTextColor(color); });
 }
 
 void ClearMenuScreen(MenuState& menu) {
@@ -110,10 +110,10 @@ void PlayGame(MenuState& menu) {
     DrawCentredLine(engine, 0, 1, "Loading - please wait...");
     SkipOnFailure([&] { LoadLevelObjects(menu.game, menu.firstGame); });
     SkipOnFailure([&] { ResetGame(menu.game); });
-    SkipOnFailure([&] { Required(engine.Mouse).Acquire(); });
+    SkipOnFailure([&] { Required(engine.Mouse).Capture(); });
     SkipOnFailure([&] { menu.gameScore = RunGame(menu.game); });
     ClearMenuScreen(menu);
-    SkipOnFailure([&] { Required(engine.Mouse).Unacquire(); });
+    SkipOnFailure([&] { Required(engine.Mouse).Release(); });
     SkipOnFailure([&] { Required(engine.WalkSound).Stop(); });
     SkipOnFailure([&] { Required(engine.ShootSound).Stop(); });
     menu.firstGame = false;
@@ -137,9 +137,9 @@ void ShowCredits(MenuState& menu) {
 }
 
 void ExitProgram(MenuState& menu) {
-    SkipOnFailure([&] { menu.engine.ShutdownDirectX(); });
-    SkipOnFailure([&] { menu.engine.DX().Windows().ProcessEvents(); });
-    menu.engine.DX().Windows().EndProgram(0);
+    SkipOnFailure([&] { menu.engine.Shutdown(); });
+    SkipOnFailure([&] { menu.engine.Platform().Windows().ProcessEvents(); });
+    menu.engine.Platform().Windows().EndProgram(0);
 }
 
 void RunAction(MenuState& menu) {
@@ -160,18 +160,16 @@ void MainMenu(Game& game, const std::string& PlayerName) {
         game.Observer()->PlayerNamed(PlayerName);
     }
     SkipOnFailure([&] {
-        SurfaceDesc desc;
-        desc.caps = CAPS_OFFSCREENPLAIN;
-        menu.background =
-            Required(engine.DDraw).CreateSurfaceFromFile(engine.ProgramPath("\\Data\\Background.bmp"), desc);
+        menu.background = Required(engine.Screen)
+                              .LoadBitmap(engine.ProgramPath("\\Data\\Background.bmp"), BitmapUse::Picture);
     });
 
     for (;;) {
         // A failed read counts as no key down rather than the last keys again.
         KeyboardState keys = {};
-        SkipOnFailure([&] { Required(engine.Keyboard).GetDeviceStateKeyboard(keys); });
+        SkipOnFailure([&] { Required(engine.Keyboard).Read(keys); });
         menu.menuAction.reset();
-        SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
+        SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
 
         ReadArrows(menu, keys);
         // Return has no latch: held down, it chooses again on every pass.

@@ -32,7 +32,7 @@ void TurnView(EulerAngles& view, const platform::MouseState& mouse) {
 
 void ProcessMouse(Player& player, Weapon& weapon, Zi3v& engine) {
     platform::MouseState mouse;
-    Required(engine.Mouse).GetDeviceStateMouse(mouse);
+    Required(engine.Mouse).Read(mouse);
     TurnView(player.View, mouse);
     FireButton(weapon, player, engine, mouse);
 }

@@ -32,17 +32,17 @@ constexpr KeyRule KEY_RULES[] = {
 };
 
 void StopWalkSound(Zi3v& engine) {
-    platform::SoundBuffer& walk = Required(engine.WalkSound);
+    platform::SoundEffect& walk = Required(engine.WalkSound);
     walk.Stop();
-    walk.SetCurrentPosition(0);
+    walk.Rewind();
 }
 
 // Holding Escape freezes the game until the key is let go, so the key
 // cannot leak into the menu.
-void WaitForEscapeRelease(Zi3v& engine, platform::InputDevice& keyboard, platform::KeyboardState& keys) {
+void WaitForEscapeRelease(Zi3v& engine, platform::Keyboard& keyboard, platform::KeyboardState& keys) {
     do {
-        engine.DX().Windows().ProcessEvents();
-        keyboard.GetDeviceStateKeyboard(keys);
+        engine.Platform().Windows().ProcessEvents();
+        keyboard.Read(keys);
     } while (KeyDown(keys, platform::KEY_ESCAPE));
 }
 
@@ -98,9 +98,9 @@ float KeyDirection(const platform::KeyboardState& keys) {
 
 bool MovePlayer(Player& player, Weapon& weapon, const Round& round, const Level& level, const Bot& bot,
                 Zi3v& engine, const Vector3& LookDir) {
-    platform::InputDevice& keyboard = Required(engine.Keyboard);
+    platform::Keyboard& keyboard = Required(engine.Keyboard);
     platform::KeyboardState keys = {};
-    keyboard.GetDeviceStateKeyboard(keys);
+    keyboard.Read(keys);
     if (KeyDown(keys, platform::KEY_ESCAPE)) {
         WaitForEscapeRelease(engine, keyboard, keys);
         return true;
@@ -116,7 +116,7 @@ bool MovePlayer(Player& player, Weapon& weapon, const Round& round, const Level&
     if (blockedAxes == 2) {
         StopWalkSound(engine);
     } else {
-        Required(engine.WalkSound).Play(platform::SOUND_PLAY_LOOPING);
+        Required(engine.WalkSound).PlayLooping();
     }
     CarryHeldWeapon(weapon, step);
     return false;

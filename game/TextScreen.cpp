@@ -19,25 +19,25 @@ int16_t TextLength(const std::string& text) {
 void SetMenuItemColor(Zi3v& engine, int16_t selected, int16_t item) {
     Surface& primary = Required(engine.Primary);
     if (item == selected) {
-        primary.SetForeColor(COLOR_RED);
-    } else if (primary.GetForeColor() == COLOR_RED) {
-        primary.SetForeColor(COLOR_BLACK);
+        primary.SetTextColor(COLOR_RED);
+    } else if (primary.TextColor() == COLOR_RED) {
+        primary.SetTextColor(COLOR_BLACK);
     }
 }
 
 void ClearScreen(Zi3v& engine, const std::shared_ptr<Surface>& background) {
-    Required(engine.Primary).Blt(Required(background));
-    Device& device = Required(engine.Device);
-    device.BeginScene();
-    device.Clear({engine.ClearRect}, CLEAR_TARGET, CreateColorRGB(1.0f, 1.0f, 1.0f), 0.0f, 0);
-    device.EndScene();
+    Required(engine.Primary).CopyFrom(Required(background));
+    Renderer& renderer = Required(engine.Renderer);
+    renderer.BeginScene();
+    renderer.Clear(engine.ClearRect, CLEAR_TARGET, CreateColorRGB(1.0f, 1.0f, 1.0f), 0.0f);
+    renderer.EndScene();
     engine.Primary->Flip();
 }
 
 void WaitForEscape(Zi3v& engine) {
     KeyboardState keys = {};
     do {
-        engine.DX().Windows().ProcessEvents();
-        Required(engine.Keyboard).GetDeviceStateKeyboard(keys);
+        engine.Platform().Windows().ProcessEvents();
+        Required(engine.Keyboard).Read(keys);
     } while (!KeyDown(keys, KEY_ESCAPE));
 }

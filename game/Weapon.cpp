@@ -42,7 +42,7 @@ void PlaceHeldWeapon(Weapon& weapon, const Player& player, const Vector3& weapon
 void UpdateWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Level& level, Zi3v& engine,
                   const Vector3& WeaponOffset, const Vector3& LookDir, int32_t FrameNumber) {
     if (weapon.State == WeaponState::None) {
-        TakePickup(weapon, player, level, engine.DX().Random());
+        TakePickup(weapon, player, level, engine.Platform().Random());
         return;
     }
     AdvanceTimers(weapon, round);

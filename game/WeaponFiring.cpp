@@ -53,7 +53,7 @@ void FireWeapon(Weapon& weapon, Player& player, Bot& bot, Round& round, const Le
         weapon.BulletsLeft = 0.0f;
     } else {
         if (weapon.BulletCount < MAX_EJECTED_BULLETS && weapon.BulletSpawnTimer == 0.0f) {
-            EjectBullet(weapon, player.View, engine.DX());
+            EjectBullet(weapon, player.View, engine.Platform());
         }
         DrainScore(round);
     }
@@ -77,9 +77,9 @@ void FireButton(Weapon& weapon, Player& player, Zi3v& engine, const platform::Mo
     const bool pressed = mouse.buttons[0] != 0;
     if (pressed && weapon.State == WeaponState::Ready) {
         weapon.State = WeaponState::Firing;
-        platform::SoundBuffer& shoot = Required(engine.ShootSound);
-        shoot.SetCurrentPosition(0);
-        shoot.Play(platform::SOUND_PLAY_LOOPING);
+        platform::SoundEffect& shoot = Required(engine.ShootSound);
+        shoot.Rewind();
+        shoot.PlayLooping();
     } else if (!pressed) {
         weapon.State = WeaponState::Ready;
         CalmWeapon(weapon, player, engine);

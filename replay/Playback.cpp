@@ -26,19 +26,18 @@ std::ifstream OpenReplay(const std::string& path) {
 }  // namespace
 
 void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::FontDesc& font) {
-    if (!engine.InitDirectX()) {
+    if (!engine.ProbeScreen()) {
         throw platform::PlatformError("the screen cannot be opened: " + platform::FailureCause());
     }
     engine.ScreenSize.width = width;
     engine.ScreenSize.height = height;
-    SkipOnFailure([&] { engine.DX().Windows().ShowRenderWindow(); });
-    SkipOnFailure([&] { engine.DX().Windows().ProcessEvents(); });
-    if (!engine.InitDirectDraw(font) || !engine.InitDirect3D() || !engine.InitDirectInput() ||
-        !engine.InitDirectSound()) {
+    SkipOnFailure([&] { engine.Platform().Windows().ShowRenderWindow(); });
+    SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
+    if (!engine.OpenScreen(font) || !engine.CreateRenderer() || !engine.OpenInput() || !engine.OpenSound()) {
         throw platform::PlatformError("the devices cannot be brought up: " + platform::FailureCause());
     }
     SkipOnFailure([&] { engine.SetProjection(0.01f, 1000.0f); });
-    SkipOnFailure([&] { engine.DX().Windows().ShowCursor(false); });
+    SkipOnFailure([&] { engine.Platform().Windows().ShowCursor(false); });
 }
 
 ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory, EndState* end) {
@@ -141,16 +140,16 @@ int WatchReplay(const std::string& path, const std::string& programDirectory,
     // The desktop's close request and a signal end the watching wherever
     // they come, as they end the game.
     hooks.engineMade = [](Zi3v& engine) {
-        engine.DX().Windows().SetQuitHandler([&engine] {
-            engine.ShutdownDirectX();
-            engine.DX().Windows().EndProgram(0);
+        engine.Platform().Windows().SetQuitHandler([&engine] {
+            engine.Shutdown();
+            engine.Platform().Windows().EndProgram(0);
         });
     };
     hooks.roundOver = [](Zi3v& engine, bool stopped) {
         if (!stopped) {
             SkipOnFailure([&] { WaitForEscape(engine); });
         }
-        engine.ShutdownDirectX();
+        engine.Shutdown();
     };
     try {
         PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Watch, font, hooks);

@@ -45,16 +45,9 @@ void Zi3vEffectObject::EffectFileCentral(bool CenX, bool CenY, bool CenZ) {
 // Never fails: a step that is refused is left out, and without a new
 // surface the old texture stays.
 void Zi3vEffectObject::TextureSet(const std::string& TexturePath) {
-    platform::SurfaceDesc desc;
-    desc.caps = platform::CAPS_TEXTURE;
-    SkipOnFailure([&] {
-        const std::vector<platform::PixelFormat> formats = Required(engine.Device).GetTextureFormatsEnum();
-        if (formats.empty()) {
-            throw platform::PlatformError("the device offers no texture format");
-        }
-        desc.pixelFormat = formats.front();
-    });
-    SkipOnFailure([&] { EffectTex = Required(engine.DDraw).CreateSurfaceFromFile(TexturePath, desc); });
+    SkipOnFailure([&] { Required(engine.Renderer).CheckTextureSupport(); });
+    SkipOnFailure(
+        [&] { EffectTex = Required(engine.Screen).LoadBitmap(TexturePath, platform::BitmapUse::Texture); });
 }
 
 // Reads up to material MatIndex and keeps the last one read: the file's last

@@ -35,7 +35,7 @@ Vertex Shifted(const Vertex& v, const Vector3& delta) {
 Zi3vObject::Zi3vObject(Zi3v& engine) : engine(engine) {}
 
 // Loading stops at the first step that fails. Whatever the earlier steps
-// set stays, and lights already handed to the device stay on: nothing is
+// set stays, and lights already handed to the renderer stay on: nothing is
 // undone, the game ends with a message anyway.
 bool Zi3vObject::CreateFromFile(const std::string& FileName, bool LightEnable) {
     try {
@@ -75,7 +75,7 @@ void Zi3vObject::LoadFaces(const std::string& FileName) {
     VertexTOCCount = static_cast<int16_t>(toc.size());
 }
 
-// Lights go to the device as soon as each is read, so that the device's
+// Lights go to the renderer as soon as each is read, so that its
 // slots are taken in file order.
 void Zi3vObject::LoadLights(bool LightEnable) {
     LightFile = LightFilePath(VertexFile);
@@ -100,14 +100,8 @@ void Zi3vObject::LoadTextures() {
     made.reserve(static_cast<size_t>(count));
     for (int16_t i = 0; i < count; ++i) {
         const std::string bitmapPath = engine.ProgramPath("\\Textures\\" + reader.ReadString());
-        const std::vector<platform::PixelFormat> formats = Required(engine.Device).GetTextureFormatsEnum();
-        if (formats.empty()) {
-            throw platform::PlatformError("the device offers no texture format");
-        }
-        platform::SurfaceDesc desc;
-        desc.caps = platform::CAPS_TEXTURE;
-        desc.pixelFormat = formats.front();
-        made.push_back(Required(engine.DDraw).CreateSurfaceFromFile(bitmapPath, desc));
+        Required(engine.Renderer).CheckTextureSupport();
+        made.push_back(Required(engine.Screen).LoadBitmap(bitmapPath, platform::BitmapUse::Texture));
     }
     textures = std::move(made);
     TextureCount = count;

@@ -211,8 +211,8 @@ void StartForm::OnWindowClose(Fl_Widget*, void* form) {
 // offered and the full-screen display covers it.
 void StartForm::ChooseScreen() {
     SkipOnFailure([&] {
-        game.Engine.DX().Windows().ChooseScreenAt(window->x() + window->w() / 2,
-                                                  window->y() + window->h() / 2);
+        game.Engine.Platform().Windows().ChooseScreenAt(window->x() + window->w() / 2,
+                                                        window->y() + window->h() / 2);
     });
 }
 

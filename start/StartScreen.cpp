@@ -9,7 +9,7 @@ namespace {
 
 void ShowNotice(Zi3v& engine, const std::string& text) {
     SkipOnFailure(
-        [&] { engine.DX().Windows().MessageBox(text, MessageIcon::Information, APPLICATION_TITLE); });
+        [&] { engine.Platform().Windows().MessageBox(text, MessageIcon::Information, APPLICATION_TITLE); });
 }
 
 std::string ResolutionEntry(const std::pair<int16_t, int16_t>& mode) {
@@ -17,7 +17,7 @@ std::string ResolutionEntry(const std::pair<int16_t, int16_t>& mode) {
 }
 
 void SwitchToRenderWindow(Zi3v& engine, StartView& view) {
-    WindowSystem& windows = engine.DX().Windows();
+    WindowSystem& windows = engine.Platform().Windows();
     SkipOnFailure([&] { view.HideStartWindow(); });
     SkipOnFailure([&] { windows.ProcessEvents(); });
     SkipOnFailure([&] { windows.ShowRenderWindow(); });
@@ -25,22 +25,23 @@ void SwitchToRenderWindow(Zi3v& engine, StartView& view) {
 }
 
 // Each step's message carries the cause noted since the step began.
-void BringUpDevices(Zi3v& engine) {
+void BringUpServices(Zi3v& engine) {
     ClearFailureCause();
-    if (!engine.InitDirectDraw(HUD_FONT)) {
-        engine.FatalError("There was an error while loading DirectDraw.");
+    if (!engine.OpenScreen(HUD_FONT)) {
+        engine.FatalError("There was an error while switching the display to full screen.");
     }
     ClearFailureCause();
-    if (!engine.InitDirect3D()) {
-        engine.FatalError("There was an error while loading Direct3D.");
+    if (!engine.CreateRenderer()) {
+        engine.FatalError(
+            "There was an error while creating the OpenGL renderer. OpenGL 3.3 or higher is needed.");
     }
     ClearFailureCause();
-    if (!engine.InitDirectInput()) {
-        engine.FatalError("There was an error while loading DirectInput.");
+    if (!engine.OpenInput()) {
+        engine.FatalError("There was an error while opening the keyboard and the mouse.");
     }
     ClearFailureCause();
-    if (!engine.InitDirectSound()) {
-        engine.FatalError("There was an error while loading DirectSound.");
+    if (!engine.OpenSound()) {
+        engine.FatalError("There was an error while opening the sound device or loading the sounds.");
     }
 }
 
@@ -48,8 +49,10 @@ void BringUpDevices(Zi3v& engine) {
 
 void LoadStartScreen(Zi3v& engine, StartView& view) {
     ClearFailureCause();
-    if (!engine.InitDirectX()) {
-        engine.FatalError("There was an error while loading DirectX. DirectX 7 or higher is needed.");
+    if (!engine.ProbeScreen()) {
+        engine.FatalError(
+            "There was an error while opening the display. An X display with OpenGL 3.3 or higher is "
+            "needed.");
     }
     SkipOnFailure([&] { view.ClearResolutions(); });
     for (const auto& mode : engine.DisplayModes) {
@@ -65,8 +68,8 @@ void LoadStartScreen(Zi3v& engine, StartView& view) {
     });
     SkipOnFailure([&] { view.SetNameText(settings.PlayerName); });
     SkipOnFailure([&] {
-        view.SetDeviceInfo(engine.DeviceType != DEVICE_SOFTWARE ? "Render-Device: Hardware"
-                                                                : "Render-Device: Software");
+        view.SetDeviceInfo(engine.ChosenRenderer != RendererKind::Software ? "Render-Device: Hardware"
+                                                                           : "Render-Device: Software");
     });
 }
 
@@ -102,14 +105,15 @@ void EnterGame(Game& game, StartView& view) {
     }
 
     SwitchToRenderWindow(engine, view);
-    BringUpDevices(engine);
+    BringUpServices(engine);
     SkipOnFailure([&] { engine.SetProjection(0.01f, 1000.0f); });
-    SkipOnFailure([&] { engine.DX().Random().Seed(engine.DX().GameClock().SecondsSinceMidnight()); });
-    SkipOnFailure([&] { engine.DX().Windows().ShowCursor(false); });
+    SkipOnFailure(
+        [&] { engine.Platform().Random().Seed(engine.Platform().GameClock().SecondsSinceMidnight()); });
+    SkipOnFailure([&] { engine.Platform().Windows().ShowCursor(false); });
     MainMenu(game, name);
 }
 
 void LeaveProgram(Zi3v& engine) {
-    engine.ShutdownDirectX();
-    engine.DX().Windows().EndProgram(0);
+    engine.Shutdown();
+    engine.Platform().Windows().EndProgram(0);
 }

@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     game.ObserveRounds(&recorder);
     // The desktop's close request and a signal to end, wherever they come.
     platform->Windows().SetQuitHandler([&engine] {
-        engine.ShutdownDirectX();
-        engine.DX().Windows().EndProgram(0);
+        engine.Shutdown();
+        engine.Platform().Windows().EndProgram(0);
     });
 
     StartForm form(game, platform->ProgramDirectory());

@@ -1,10 +1,12 @@
 #pragma once
-// The services the engine drives: full-screen display with surfaces, a 3D
-// device, keyboard and mouse, sound buffers, the window system, a clock and
-// a random source. Two implementations exist: the real one on SDL2, OpenGL,
-// SDL2_ttf, SDL2_mixer and FLTK (engine/platform/sdl), and an in-memory one
-// for tests (engine/platform/test). Every refused call throws
-// platform::PlatformError.
+// The services the engine drives, in the words of this platform: a screen
+// that goes full screen and flips a back buffer, surfaces that take text,
+// lines and pictures, a renderer drawing lit textured triangles, keyboard and
+// mouse read as states, looping sound effects, the desktop (windows, events,
+// message boxes), a clock and a random source. Two implementations exist: the
+// real one on SDL2, OpenGL, SDL2_ttf, SDL2_mixer and FLTK
+// (engine/platform/sdl), and an in-memory one for tests
+// (engine/platform/test). Every refused call throws platform::PlatformError.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,44 +19,27 @@
 
 namespace platform {
 
-// Surface capability and description flags the engine passes on.
-inline constexpr uint32_t CAPS_BACKBUFFER = 4;
-inline constexpr uint32_t CAPS_OFFSCREENPLAIN = 64;
-inline constexpr uint32_t CAPS_TEXTURE = 4096;
-inline constexpr uint32_t CAPS_PRIMARY_FLIP_CHAIN = 0x2218;
-inline constexpr uint32_t CAPS_ZBUFFER = 0x20000;
-inline constexpr uint32_t DESC_CAPS_BACKBUFFERCOUNT = 33;
-inline constexpr uint32_t DESC_ZBUFFER = 0x1007;
-inline constexpr uint32_t PIXEL_FORMAT_ZBUFFER = 1024;
+// The kinds of renderer a screen can offer. Hardware wins wherever it is
+// listed; software is taken only without it.
+enum class RendererKind : int32_t { Software = 0, Hardware = 1 };
+// "Software" or "Hardware", for logs and the start window's device line.
+const char* RendererKindName(RendererKind kind);
 
-// Cooperative levels.
-inline constexpr int32_t COOP_FULLSCREEN_EXCLUSIVE = 17;
-inline constexpr int32_t COOP_NORMAL_EXCLUSIVE = 24;
+// What a bitmap loaded from a file is for: a renderer texture, or a
+// picture copied whole onto a surface (the menu background).
+enum class BitmapUse { Texture, Picture };
 
-// 3D device constants.
-inline constexpr int32_t TRANSFORM_VIEW = 2;
-inline constexpr int32_t TRANSFORM_PROJECTION = 3;
-inline constexpr int32_t RENDERSTATE_CULLMODE = 22;
-inline constexpr int32_t RENDERSTATE_AMBIENT = 139;
-inline constexpr int32_t TEXTURESTAGE_MAGFILTER = 16;
-inline constexpr int32_t TEXTURESTAGE_MINFILTER = 17;
-inline constexpr int32_t TEXTUREFILTER_LINEAR = 2;
+enum class TransformKind { View, Projection };
+
+// Which faces the renderer drops; the numbers are those the object files
+// store.
 inline constexpr uint32_t CULL_NONE = 1;
 inline constexpr uint32_t CULL_CLOCKWISE = 2;
 inline constexpr uint32_t CULL_COUNTERCLOCKWISE = 3;
-inline constexpr uint32_t CLEAR_TARGET = 1;
-inline constexpr uint32_t CLEAR_ZBUFFER = 2;
-inline constexpr int32_t PRIMITIVE_TRIANGLELIST = 4;
-inline constexpr uint32_t VERTEX_FORMAT_POSITION_NORMAL_TEX1 = 274;
 
-// Input device types and formats.
-inline constexpr int32_t INPUT_DEVICE_MOUSE = 2;
-inline constexpr int32_t INPUT_DEVICE_KEYBOARD = 3;
-inline constexpr int32_t DATA_FORMAT_KEYBOARD = 1;
-inline constexpr int32_t DATA_FORMAT_MOUSE = 2;
-inline constexpr int32_t INPUT_COOP_NONEXCLUSIVE_BACKGROUND = 10;
-inline constexpr int32_t SOUND_COOP_NORMAL = 1;
-inline constexpr int32_t SOUND_PLAY_LOOPING = 1;
+// What Renderer::Clear clears.
+inline constexpr uint32_t CLEAR_TARGET = 1;
+inline constexpr uint32_t CLEAR_DEPTH = 2;
 
 // Keyboard scan codes used by the game.
 inline constexpr int KEY_ESCAPE = 1;
@@ -70,24 +55,11 @@ inline constexpr uint32_t COLOR_BLACK = 0;
 inline constexpr uint32_t COLOR_RED = 255;
 inline constexpr uint32_t COLOR_WHITE = 16777215;
 
-inline const std::string GUID_HAL_DEVICE = "IID_IDirect3DHALDevice";
-inline const std::string GUID_RGB_DEVICE = "IID_IDirect3DRGBDevice";
-inline const std::string GUID_SYSMOUSE = "GUID_SysMouse";
-inline const std::string GUID_SYSKEYBOARD = "GUID_SysKeyboard";
-
-struct PixelFormat {
-    uint32_t flags = 0;
+// A depth buffer format the screen offers for a renderer kind. The game
+// takes the first one without stencil bits.
+struct DepthFormat {
     uint32_t depthBits = 0;
     uint32_t stencilBits = 0;
-};
-
-struct SurfaceDesc {
-    uint32_t flags = 0;
-    uint32_t caps = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t backBufferCount = 0;
-    PixelFormat pixelFormat;
 };
 
 struct DisplayMode {
@@ -120,8 +92,10 @@ struct Rect {
     int32_t y2 = 0;
 };
 
+// One byte a scan code, non-zero while the key is down.
 using KeyboardState = std::array<uint8_t, 256>;
 
+// Movement since the previous read, then the buttons, non-zero while pressed.
 struct MouseState {
     int32_t x = 0;
     int32_t y = 0;
@@ -129,22 +103,25 @@ struct MouseState {
     std::array<uint8_t, 4> buttons = {};
 };
 
-// A picture in video memory: the visible surface, the back buffer, a
-// z-buffer, a bitmap loaded from a file or a texture.
+// A picture: the visible surface or the back buffer of the full-screen flip
+// chain, or a bitmap loaded from a file.
 class Surface {
 public:
     virtual ~Surface() = default;
-    virtual std::shared_ptr<Surface> GetAttachedSurface(uint32_t caps) = 0;
-    virtual void AddAttachedSurface(const std::shared_ptr<Surface>& surface) = 0;
+    // The back buffer of a flip chain's visible surface.
+    virtual std::shared_ptr<Surface> BackBuffer() = 0;
+    // Gives this surface a depth buffer of that format, for the renderer
+    // that will draw into it.
+    virtual void AttachDepthBuffer(const DepthFormat& format) = 0;
     virtual void SetFont(const FontDesc& font) = 0;
-    virtual void SetForeColor(uint32_t color) = 0;
-    virtual uint32_t GetForeColor() const = 0;
-    // Text with its top-left corner at (x, y), in the surface's font and fore
+    virtual void SetTextColor(uint32_t color) = 0;
+    virtual uint32_t TextColor() const = 0;
+    // Text with its top-left corner at (x, y), in the surface's font and text
     // colour, on a transparent background. UTF-8.
     virtual void DrawText(int32_t x, int32_t y, const std::string& text) = 0;
     virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
     // Copies the whole source over the whole of this surface, scaling it.
-    virtual void Blt(Surface& source) = 0;
+    virtual void CopyFrom(Surface& source) = 0;
     // On the visible surface: shows the back buffer's picture, the two
     // exchange roles. Never waits for the display.
     virtual void Flip() = 0;
@@ -152,80 +129,98 @@ public:
     virtual int32_t Height() const = 0;
 };
 
-class Device {
+// Draws lit, textured triangle lists into the back buffer it was made for.
+// Lights live in numbered slots that keep their light and switch until
+// changed.
+class Renderer {
 public:
-    virtual ~Device() = default;
+    virtual ~Renderer() = default;
     virtual void SetViewport(const Viewport& viewport) = 0;
-    virtual void SetTextureStageState(int32_t stage, int32_t state, int32_t value) = 0;
-    virtual void SetRenderState(int32_t state, uint32_t value) = 0;
-    virtual void SetTransform(int32_t type, const Matrix& matrix) = 0;
-    virtual void SetLight(int32_t index, const LightRecord& light) = 0;
-    virtual LightRecord GetLight(int32_t index) = 0;
-    virtual void LightEnable(int32_t index, bool on) = 0;
-    virtual bool GetLightEnable(int32_t index) = 0;
+    virtual void SetLinearFiltering() = 0;
+    // 0x00RRGGBB, as CreateColorRGB packs it.
+    virtual void SetAmbientLight(uint32_t color) = 0;
+    virtual void SetCullMode(uint32_t mode) = 0;
+    virtual void SetTransform(TransformKind kind, const Matrix& matrix) = 0;
+    virtual void SetLight(int32_t slot, const LightRecord& light) = 0;
+    virtual LightRecord GetLight(int32_t slot) = 0;
+    virtual void EnableLight(int32_t slot, bool on) = 0;
+    virtual bool IsLightEnabled(int32_t slot) = 0;
+    // A pinned slot (the level's own lights) shades whenever it is enabled;
+    // the other enabled slots share the room that is left, newest first.
+    virtual void PinLight(int32_t slot, bool pinned) = 0;
+    virtual bool IsLightPinned(int32_t slot) = 0;
     virtual void SetMaterial(const MaterialRecord& material) = 0;
     // A null texture draws untextured.
-    virtual void SetTexture(int32_t stage, const std::shared_ptr<Surface>& texture) = 0;
-    virtual std::vector<PixelFormat> GetTextureFormatsEnum() = 0;
+    virtual void SetTexture(const std::shared_ptr<Surface>& texture) = 0;
+    // Refused when the renderer can take no texture at all.
+    virtual void CheckTextureSupport() = 0;
     virtual void BeginScene() = 0;
-    virtual void Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z,
-                       uint32_t stencil) = 0;
-    virtual void DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
-                               int32_t count) = 0;
+    virtual void Clear(const Rect& rect, uint32_t flags, uint32_t color, float depth) = 0;
+    virtual void DrawTriangles(const Vertex* vertices, int32_t count) = 0;
     virtual void EndScene() = 0;
 };
 
-// The full-screen display and the 3D devices that can draw into it.
-class Display {
+// The program's screen: its modes, full screen and back, the flip chain,
+// bitmaps, and the renderers that can draw into it.
+class Screen {
 public:
-    virtual ~Display() = default;
-    virtual void SetCooperativeLevel(int32_t flags) = 0;
-    virtual void SetDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) = 0;
-    virtual void RestoreDisplayMode() = 0;
-    virtual std::vector<DisplayMode> GetDisplayModesEnum() = 0;
-    virtual std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc) = 0;
-    virtual std::shared_ptr<Surface> CreateSurfaceFromFile(const std::string& path,
-                                                           const SurfaceDesc& desc) = 0;
-    virtual std::vector<std::string> GetDevicesEnum() = 0;
-    virtual std::vector<PixelFormat> GetEnumZBufferFormats(const std::string& guid) = 0;
-    virtual std::shared_ptr<Device> CreateDevice(const std::string& guid, Surface& renderTarget) = 0;
+    virtual ~Screen() = default;
+    virtual std::vector<DisplayMode> ListModes() = 0;
+    virtual std::vector<RendererKind> ListRenderers() = 0;
+    // Covers the screen with the program's window at that size.
+    virtual void EnterFullScreen(int32_t width, int32_t height) = 0;
+    // Gives the desktop its own mode back.
+    virtual void LeaveFullScreen() = 0;
+    // The visible surface with one back buffer behind it.
+    virtual std::shared_ptr<Surface> CreateFlipChain() = 0;
+    virtual std::vector<DepthFormat> ListDepthFormats(RendererKind kind) = 0;
+    virtual std::shared_ptr<Surface> LoadBitmap(const std::string& path, BitmapUse use) = 0;
+    virtual std::shared_ptr<Renderer> CreateRenderer(RendererKind kind, Surface& target) = 0;
 };
 
-class InputDevice {
+class Keyboard {
 public:
-    virtual ~InputDevice() = default;
-    virtual void SetCommonDataFormat(int32_t format) = 0;
-    virtual void SetCooperativeLevel(int32_t flags) = 0;
-    virtual void Acquire() = 0;
-    virtual void Unacquire() = 0;
+    virtual ~Keyboard() = default;
     // Keys pressed and released since the last read still read as down once.
-    virtual void GetDeviceStateKeyboard(KeyboardState& keys) = 0;
+    virtual void Read(KeyboardState& keys) = 0;
+};
+
+class Mouse {
+public:
+    virtual ~Mouse() = default;
+    // While captured the pointer is hidden and held, and movement is read
+    // as relative counts.
+    virtual void Capture() = 0;
+    virtual void Release() = 0;
     // Movement since the last read and the buttons now.
-    virtual void GetDeviceStateMouse(MouseState& state) = 0;
+    virtual void Read(MouseState& state) = 0;
 };
 
 class Input {
 public:
     virtual ~Input() = default;
-    virtual int32_t GetDeviceCount(int32_t type) = 0;
-    virtual std::shared_ptr<InputDevice> CreateDevice(const std::string& guid) = 0;
+    virtual int32_t CountKeyboards() = 0;
+    virtual int32_t CountMice() = 0;
+    virtual std::shared_ptr<Keyboard> OpenKeyboard() = 0;
+    virtual std::shared_ptr<Mouse> OpenMouse() = 0;
 };
 
-class SoundBuffer {
+class SoundEffect {
 public:
-    virtual ~SoundBuffer() = default;
-    // Plays from the current position; a playing buffer goes on undisturbed.
-    virtual void Play(int32_t flags) = 0;
+    virtual ~SoundEffect() = default;
+    // Plays from the current position, looping; a playing effect goes on
+    // undisturbed.
+    virtual void PlayLooping() = 0;
     // Stops and keeps the position.
     virtual void Stop() = 0;
-    virtual void SetCurrentPosition(int32_t position) = 0;
+    virtual void Rewind() = 0;
 };
 
 class Sound {
 public:
     virtual ~Sound() = default;
-    virtual void SetCooperativeLevel(int32_t level) = 0;
-    virtual std::shared_ptr<SoundBuffer> CreateSoundBufferFromFile(const std::string& path) = 0;
+    // The whole wave file, ready to play.
+    virtual std::shared_ptr<SoundEffect> LoadEffect(const std::string& path) = 0;
 };
 
 enum class MessageIcon { Error, Information };
@@ -240,8 +235,8 @@ public:
     virtual void MessageBox(const std::string& text, MessageIcon icon, const std::string& title) = 0;
     virtual void ShowCursor(bool visible) = 0;
     // The screen that holds the desktop point (x, y) becomes the program's
-    // screen: the display lists its modes and the full-screen display
-    // covers it. Until this is called, the first screen is the program's.
+    // screen: it lists its modes and the full-screen window covers it. Until
+    // this is called, the first screen is the program's.
     virtual void ChooseScreenAt(int32_t x, int32_t y) = 0;
     // Called from ProcessEvents when the desktop asks the program to close,
     // and when the program is told to end by a signal (SIGTERM, SIGINT,
@@ -273,23 +268,23 @@ inline constexpr const char* WINDOW_CLASS = "Tarvex";
 // The program's window icon, relative to the program's directory.
 inline constexpr const char* WINDOW_ICON_FILE = "Start/Icon.bmp";
 
-// The root object: creates the display, input and sound services and hands
-// out the desktop, clock and random services.
+// The root object: opens the screen, input and sound, and hands out the
+// desktop, clock and random services.
 class Platform {
 public:
     virtual ~Platform() = default;
-    virtual std::shared_ptr<Display> CreateDisplay() = 0;
-    virtual std::shared_ptr<Input> CreateInput() = 0;
-    virtual std::shared_ptr<Sound> CreateSound() = 0;
+    virtual std::shared_ptr<Screen> OpenScreen() = 0;
+    virtual std::shared_ptr<Input> OpenInput() = 0;
+    virtual std::shared_ptr<Sound> OpenSound() = 0;
     virtual WindowSystem& Windows() = 0;
     virtual Clock& GameClock() = 0;
     virtual RandomSource& Random() = 0;
     // Folder that holds the program and its data folders.
     virtual std::string ProgramDirectory() const = 0;
     // The per-user data folder of the program ($XDG_DATA_HOME/tarvex), where
-    // an installed copy keeps its saves (engine/SaveLocation.h); empty when
-    // there is none. Only read, never created, by the platform.
-    virtual std::string UserDataDirectory() const;
+    // an installed copy keeps its saves; empty when there is none. Only read,
+    // never created, by the platform.
+    virtual std::string UserDataDirectory() const = 0;
 };
 
 }  // namespace platform

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(BringUpTest, EveryStepSucceedsAndThePictureHasTheChosenSize) {
-    ASSERT_TRUE(engine->InitDirectX());
+    ASSERT_TRUE(engine->ProbeScreen());
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     const auto desktopSize = std::make_pair(static_cast<int16_t>(desktop.w), static_cast<int16_t>(desktop.h));
@@ -43,47 +43,46 @@ TEST_F(BringUpTest, EveryStepSucceedsAndThePictureHasTheChosenSize) {
               engine->DisplayModes.end());
 
     engine->ScreenSize = ScreenSizeValue{SCREEN_WIDTH, SCREEN_HEIGHT};
-    ASSERT_TRUE(engine->InitDirectDraw(platform::FontDesc{"Courier New", 24.0f, true, false}));
-    ASSERT_TRUE(engine->InitDirect3D());
+    ASSERT_TRUE(engine->OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false}));
+    ASSERT_TRUE(engine->CreateRenderer());
     WriteSounds(true);
-    EXPECT_TRUE(engine->InitDirectInput());
-    EXPECT_TRUE(engine->InitDirectSound());
+    EXPECT_TRUE(engine->OpenInput());
+    EXPECT_TRUE(engine->OpenSound());
 
     for (const auto& surface : {engine->Primary, engine->BackBuffer}) {
         EXPECT_EQ(surface->Width(), SCREEN_WIDTH);
         EXPECT_EQ(surface->Height(), SCREEN_HEIGHT);
     }
-    engine->ShutdownDirectX();
+    engine->Shutdown();
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-TEST_F(BringUpTest, SoftwareRasterizerIsOfferedOnlyAsTheSoftwareDevice) {
-    ASSERT_TRUE(engine->InitDirectX());
+TEST_F(BringUpTest, SoftwareRasterizerIsOfferedOnlyAsTheSoftwareRenderer) {
+    ASSERT_TRUE(engine->ProbeScreen());
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (renderer.find("llvmpipe") == std::string::npos) {
         GTEST_SKIP() << "renderer " << renderer << " is not llvmpipe";
     }
-    EXPECT_EQ(engine->DeviceType, DEVICE_SOFTWARE);
-    EXPECT_EQ(engine->DeviceGuid, platform::GUID_RGB_DEVICE);
+    EXPECT_EQ(engine->ChosenRenderer, platform::RendererKind::Software);
 }
 
 TEST_F(BringUpTest, MissingWaveFileMakesTheSoundStepFail) {
     WriteSounds(false);
-    EXPECT_FALSE(engine->InitDirectSound());
+    EXPECT_FALSE(engine->OpenSound());
 }
 
 TEST_F(BringUpTest, UnusableFontMakesTheSurfaceStepFailInsteadOfCrashing) {
-    ASSERT_TRUE(engine->InitDirectX());
+    ASSERT_TRUE(engine->ProbeScreen());
     engine->ScreenSize = ScreenSizeValue{SCREEN_WIDTH, SCREEN_HEIGHT};
-    EXPECT_FALSE(engine->InitDirectDraw(platform::FontDesc{"Courier New", 0.0f, true, false}));
-    engine->ShutdownDirectX();
+    EXPECT_FALSE(engine->OpenScreen(platform::FontDesc{"Courier New", 0.0f, true, false}));
+    engine->Shutdown();
 }
 
 TEST_F(BringUpTest, UnavailableAudioDeviceIsAFailureNotSilence) {
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_THROW(platform->CreateSound(), platform::PlatformError);
+    EXPECT_THROW(platform->OpenSound(), platform::PlatformError);
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 

@@ -110,15 +110,15 @@ void DisplayTest::SetUp() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform = CreateSdlPlatform(folder.Path().string());
     engine = std::make_unique<Zi3v>(*platform);
-    ASSERT_TRUE(engine->InitDirectX());
+    ASSERT_TRUE(engine->ProbeScreen());
     engine->ScreenSize = ScreenSizeValue{SCREEN_WIDTH, SCREEN_HEIGHT};
-    ASSERT_TRUE(engine->InitDirectDraw(platform::FontDesc{"Courier New", 24.0f, true, false}));
-    ASSERT_TRUE(engine->InitDirect3D());
+    ASSERT_TRUE(engine->OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false}));
+    ASSERT_TRUE(engine->CreateRenderer());
 }
 
 void DisplayTest::TearDown() {
     if (engine) {
-        engine->ShutdownDirectX();
+        engine->Shutdown();
     }
 }
 
@@ -128,12 +128,11 @@ void DisplayTest::LookAlongZ() {
 }
 
 void DisplayTest::DrawScene(const std::vector<Vertex>& triangles, uint32_t clearColor) {
-    platform::Device& device = *engine->Device;
-    device.BeginScene();
-    device.Clear({engine->ClearRect}, platform::CLEAR_TARGET | platform::CLEAR_ZBUFFER, clearColor, 1.0f, 0);
-    device.DrawPrimitive(platform::PRIMITIVE_TRIANGLELIST, platform::VERTEX_FORMAT_POSITION_NORMAL_TEX1,
-                         triangles.data(), static_cast<int32_t>(triangles.size()));
-    device.EndScene();
+    platform::Renderer& renderer = *engine->Renderer;
+    renderer.BeginScene();
+    renderer.Clear(engine->ClearRect, platform::CLEAR_TARGET | platform::CLEAR_DEPTH, clearColor, 1.0f);
+    renderer.DrawTriangles(triangles.data(), static_cast<int32_t>(triangles.size()));
+    renderer.EndScene();
 }
 
 sdlplatform::testing::SurfacePixels DisplayTest::BackBufferPixels() {

@@ -42,7 +42,7 @@ protected:
 
     // Camera at the origin looking along +z with the game's projection.
     void LookAlongZ();
-    // Clears the back buffer (colour and z) and draws the triangles with the
+    // Clears the back buffer (colour and depth) and draws the triangles with the
     // current material, texture and cull mode in one scene.
     void DrawScene(const std::vector<Vertex>& triangles, uint32_t clearColor = 0xFF000000);
     sdlplatform::testing::SurfacePixels BackBufferPixels();

@@ -38,31 +38,28 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform = CreateSdlPlatform(".");
-        input = platform->CreateInput();
-        keyboard = input->CreateDevice(platform::GUID_SYSKEYBOARD);
-        keyboard->SetCommonDataFormat(platform::DATA_FORMAT_KEYBOARD);
-        keyboard->Acquire();
-        mouse = input->CreateDevice(platform::GUID_SYSMOUSE);
-        mouse->SetCommonDataFormat(platform::DATA_FORMAT_MOUSE);
-        mouse->Acquire();
+        input = platform->OpenInput();
+        keyboard = input->OpenKeyboard();
+        mouse = input->OpenMouse();
+        mouse->Capture();
     }
 
     platform::KeyboardState ReadKeys() {
         platform::KeyboardState keys{};
-        keyboard->GetDeviceStateKeyboard(keys);
+        keyboard->Read(keys);
         return keys;
     }
 
     platform::MouseState ReadMouse() {
         platform::MouseState state;
-        mouse->GetDeviceStateMouse(state);
+        mouse->Read(state);
         return state;
     }
 
     std::unique_ptr<platform::Platform> platform;
     std::shared_ptr<platform::Input> input;
-    std::shared_ptr<platform::InputDevice> keyboard;
-    std::shared_ptr<platform::InputDevice> mouse;
+    std::shared_ptr<platform::Keyboard> keyboard;
+    std::shared_ptr<platform::Mouse> mouse;
 };
 
 TEST_F(InputTest, KeyTappedBetweenTwoReadsReadsDownOnce) {
@@ -123,12 +120,19 @@ TEST_F(InputTest, MouseReportsMotionSinceTheLastReadAndClicksBetweenReads) {
     EXPECT_NE(second.buttons[1], 0);
 }
 
-TEST_F(InputTest, DeviceIsReadOnlyWhileAcquired) {
-    mouse->Unacquire();
+TEST_F(InputTest, MouseIsReadOnlyWhileCaptured) {
+    mouse->Release();
     platform::MouseState state;
-    EXPECT_THROW(mouse->GetDeviceStateMouse(state), platform::PlatformError);
-    EXPECT_EQ(input->GetDeviceCount(platform::INPUT_DEVICE_MOUSE), 1);
-    EXPECT_EQ(input->GetDeviceCount(platform::INPUT_DEVICE_KEYBOARD), 1);
+    EXPECT_THROW(mouse->Read(state), platform::PlatformError);
+    EXPECT_EQ(input->CountMice(), 1);
+    EXPECT_EQ(input->CountKeyboards(), 1);
+}
+
+TEST_F(InputTest, KeysPressedBeforeTheKeyboardWasOpenedDoNotCount) {
+    Push(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    Push(SDL_KEYUP, SDL_SCANCODE_RETURN);
+    keyboard = input->OpenKeyboard();
+    EXPECT_EQ(ReadKeys()[platform::KEY_RETURN], 0);
 }
 
 }  // namespace

@@ -65,12 +65,12 @@ class LightingTest : public DisplayTest, public ::testing::WithParamInterface<Li
 TEST_P(LightingTest, LitColourOfAQuadTenUnitsAhead) {
     const LightCase& c = GetParam();
     LookAlongZ();
-    platform::Device& device = *engine->Device;
-    device.SetRenderState(platform::RENDERSTATE_AMBIENT, 0);
+    platform::Renderer& renderer = *engine->Renderer;
+    renderer.SetAmbientLight(0);
     MaterialRecord material;
     material.ambient = WHITE;
     material.diffuse = WHITE;
-    device.SetMaterial(material);
+    renderer.SetMaterial(material);
     const int16_t slot = engine->AddLight(c.light);
     engine->EnableLight(slot, c.enabled);
 
@@ -104,8 +104,8 @@ TEST_F(DisplayTest, GlobalAmbientIsReadAsARGBAndLightsMaterialAmbient) {
     LookAlongZ();
     MaterialRecord material;
     material.ambient = WHITE;
-    engine->Device->SetMaterial(material);
-    engine->Device->SetRenderState(platform::RENDERSTATE_AMBIENT, 0xFF0080FF);
+    engine->Renderer->SetMaterial(material);
+    engine->Renderer->SetAmbientLight(0xFF0080FF);
 
     DrawScene(Quad(-1, -1, 1, 1, 10));
 
@@ -120,10 +120,10 @@ protected:
     // the colour `color`. Returns the colour of the quad drawn after.
     uint32_t DrawWithSlots(int count, int lit, ColorValue color) {
         LookAlongZ();
-        engine->Device->SetRenderState(platform::RENDERSTATE_AMBIENT, 0);
+        engine->Renderer->SetAmbientLight(0);
         MaterialRecord material;
         material.ambient = WHITE;
-        engine->Device->SetMaterial(material);
+        engine->Renderer->SetMaterial(material);
         for (int slot = 0; slot < count; ++slot) {
             EXPECT_EQ(engine->AddLight(PointLight(slot == lit ? color : NONE, NONE, 100)), slot);
         }
@@ -140,10 +140,10 @@ TEST_F(ManyLightsTest, WithSeventySlotsEnabledTheNewestLightsTheScene) {
 
 TEST_F(ManyLightsTest, WithAHundredSlotsEnabledTheNewestStillLightsAndTheOthersKeepDrawing) {
     LookAlongZ();
-    engine->Device->SetRenderState(platform::RENDERSTATE_AMBIENT, 0);
+    engine->Renderer->SetAmbientLight(0);
     MaterialRecord material;
     material.ambient = WHITE;
-    engine->Device->SetMaterial(material);
+    engine->Renderer->SetMaterial(material);
     // 99 faint red lights, then one green one.
     for (int slot = 0; slot < 99; ++slot) {
         ASSERT_EQ(engine->AddLight(PointLight(ColorValue{0.01f, 0, 0, 1}, NONE, 100)), slot);

@@ -1,4 +1,4 @@
-// The 3D device on the real platform, checked on the pixels it leaves in
+// The renderer on the real platform, checked on the pixels it leaves in
 // the back buffer. With the game's projection and the camera at the origin
 // looking along +z, a point (x, y, 10) lands at pixel
 // (320 + 32 x, 240 - 24 y).
@@ -26,10 +26,10 @@ protected:
             return;
         }
         LookAlongZ();
-        engine->Device->SetRenderState(platform::RENDERSTATE_CULLMODE, platform::CULL_NONE);
+        engine->Renderer->SetCullMode(platform::CULL_NONE);
     }
 
-    void Use(const MaterialRecord& material) { engine->Device->SetMaterial(material); }
+    void Use(const MaterialRecord& material) { engine->Renderer->SetMaterial(material); }
 };
 
 TEST_F(RenderTest, TexturedQuadShowsItsBitmapWithTheTopRowAtTvZero) {
@@ -37,7 +37,7 @@ TEST_F(RenderTest, TexturedQuadShowsItsBitmapWithTheTopRowAtTvZero) {
     constexpr uint32_t BOTTOM = 0x145ADC;
     const auto path = folder.Path() / "Stripes.bmp";
     WriteBitmap(path, 8, 8, [&](int32_t, int32_t y) { return y < 4 ? TOP : BOTTOM; });
-    engine->Device->SetTexture(0, engine->DDraw->CreateSurfaceFromFile(path.string(), {}));
+    engine->Renderer->SetTexture(engine->Screen->LoadBitmap(path.string(), platform::BitmapUse::Texture));
     Use(EmissiveMaterial(1, 1, 1));
 
     DrawScene(Quad(-5, -5, 5, 5, 10));
@@ -81,7 +81,7 @@ TEST_P(CullTest, CullModeRemovesTrianglesByTheirWindingOnScreen) {
                                              ? std::vector<Vertex>{topLeft, topRight, bottomLeft}
                                              : std::vector<Vertex>{topLeft, bottomLeft, topRight};
     Use(EmissiveMaterial(0, 1, 0));
-    engine->Device->SetRenderState(platform::RENDERSTATE_CULLMODE, c.mode);
+    engine->Renderer->SetCullMode(c.mode);
 
     DrawScene(triangle);
 
@@ -102,17 +102,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, CullTest,
 TEST_F(RenderTest, NearerQuadHidesFartherOneInEitherDrawingOrder) {
     for (const bool nearFirst : {true, false}) {
         SCOPED_TRACE(nearFirst ? "near drawn first" : "far drawn first");
-        platform::Device& device = *engine->Device;
+        platform::Renderer& renderer = *engine->Renderer;
         const std::vector<Vertex> nearQuad = Quad(-1, -1, 1, 1, 5);
         const std::vector<Vertex> farQuad = Quad(-10, -10, 10, 10, 20);
         const auto draw = [&](const std::vector<Vertex>& quad, const MaterialRecord& material) {
-            device.SetMaterial(material);
-            device.DrawPrimitive(platform::PRIMITIVE_TRIANGLELIST,
-                                 platform::VERTEX_FORMAT_POSITION_NORMAL_TEX1, quad.data(),
-                                 static_cast<int32_t>(quad.size()));
+            renderer.SetMaterial(material);
+            renderer.DrawTriangles(quad.data(), static_cast<int32_t>(quad.size()));
         };
-        device.BeginScene();
-        device.Clear({engine->ClearRect}, platform::CLEAR_TARGET | platform::CLEAR_ZBUFFER, 0, 1.0f, 0);
+        renderer.BeginScene();
+        renderer.Clear(engine->ClearRect, platform::CLEAR_TARGET | platform::CLEAR_DEPTH, 0, 1.0f);
         if (nearFirst) {
             draw(nearQuad, EmissiveMaterial(1, 0, 0));
             draw(farQuad, EmissiveMaterial(0, 1, 0));
@@ -120,7 +118,7 @@ TEST_F(RenderTest, NearerQuadHidesFartherOneInEitherDrawingOrder) {
             draw(farQuad, EmissiveMaterial(0, 1, 0));
             draw(nearQuad, EmissiveMaterial(1, 0, 0));
         }
-        device.EndScene();
+        renderer.EndScene();
 
         const SurfacePixels pixels = BackBufferPixels();
         EXPECT_EQ(pixels.At(320, 240), RED);
@@ -164,9 +162,9 @@ TEST_F(RenderTest, YawOfAQuarterTurnLooksAlongMinusX) {
 }
 
 TEST_F(RenderTest, ClearTouchesOnlyItsRectangleCountedFromTheTop) {
-    platform::Device& device = *engine->Device;
-    device.Clear({engine->ClearRect}, platform::CLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    device.Clear({platform::Rect{0, 0, 100, 50}}, platform::CLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    platform::Renderer& renderer = *engine->Renderer;
+    renderer.Clear(engine->ClearRect, platform::CLEAR_TARGET, 0xFF000000, 1.0f);
+    renderer.Clear(platform::Rect{0, 0, 100, 50}, platform::CLEAR_TARGET, 0xFF0000FF, 1.0f);
 
     const SurfacePixels pixels = BackBufferPixels();
     EXPECT_EQ(pixels.At(50, 25), 0x0000FFu);

@@ -160,19 +160,19 @@ TEST_F(DisplayTest, A640By480PictureFlippedReachesTheWholeScreenWithEachQuarterI
     // over the screen. The game flips every frame, so a picture flipped
     // before that is drawn again: draw, flip and look until the quarters
     // show or five seconds pass.
-    platform::Device& device = *engine->Device;
+    platform::Renderer& renderer = *engine->Renderer;
     std::string mismatches;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
-        device.BeginScene();
+        renderer.BeginScene();
         for (int column = 0; column < 2; ++column) {
             for (int row = 0; row < 2; ++row) {
                 const platform::Rect quarter{column * SCREEN_WIDTH / 2, row * SCREEN_HEIGHT / 2,
                                              (column + 1) * SCREEN_WIDTH / 2, (row + 1) * SCREEN_HEIGHT / 2};
-                device.Clear({quarter}, platform::CLEAR_TARGET, 0xFF000000 | QUARTERS[row][column], 1.0f, 0);
+                renderer.Clear(quarter, platform::CLEAR_TARGET, 0xFF000000 | QUARTERS[row][column], 1.0f);
             }
         }
-        device.EndScene();
+        renderer.EndScene();
         engine->Primary->Flip();
         platform->Windows().ProcessEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -34,13 +34,13 @@ Box InkOf(const SurfacePixels& pixels, bool (*ink)(uint32_t)) {
 class SurfaceTest : public DisplayTest {
 protected:
     void ClearBackBuffer(uint32_t argb) {
-        engine->Device->Clear({engine->ClearRect}, platform::CLEAR_TARGET, argb, 1.0f, 0);
+        engine->Renderer->Clear(engine->ClearRect, platform::CLEAR_TARGET, argb, 1.0f);
     }
 };
 
 TEST_F(SurfaceTest, TimeTextPutsWhiteGlyphsOfA32PixelFontInTheBoxFromItsCorner) {
     ClearBackBuffer(0xFF000000);
-    engine->BackBuffer->SetForeColor(platform::COLOR_WHITE);
+    engine->BackBuffer->SetTextColor(platform::COLOR_WHITE);
     engine->BackBuffer->DrawText(10, 10, "Time: 1:31");
 
     const Box ink = InkOf(BackBufferPixels(), IsWhite);
@@ -59,7 +59,7 @@ TEST_F(SurfaceTest, TimeTextPutsWhiteGlyphsOfA32PixelFontInTheBoxFromItsCorner) 
 
 TEST_F(SurfaceTest, TextTakesTheForeColourOverWhatWasThere) {
     ClearBackBuffer(0xFF0000FF);
-    engine->BackBuffer->SetForeColor(platform::COLOR_RED);
+    engine->BackBuffer->SetTextColor(platform::COLOR_RED);
     engine->BackBuffer->DrawText(100, 100, "WELCOME");
 
     const SurfacePixels pixels = BackBufferPixels();
@@ -71,7 +71,7 @@ TEST_F(SurfaceTest, TextTakesTheForeColourOverWhatWasThere) {
 
 TEST_F(SurfaceTest, LineLightsTheRowItNamesInTheForeColour) {
     ClearBackBuffer(0xFF000000);
-    engine->BackBuffer->SetForeColor(platform::COLOR_RED);
+    engine->BackBuffer->SetTextColor(platform::COLOR_RED);
     engine->BackBuffer->DrawLine(20, 100, 200, 100);
 
     const SurfacePixels pixels = BackBufferPixels();
@@ -99,12 +99,12 @@ TEST_F(SurfaceTest, DrawingOnTheVisibleSurfaceReachesTheWindowAtTheNextEventPump
     windows.ProcessEvents();
     const int before = sdlplatform::testing::PresentCount(*engine->Primary);
 
-    engine->BackBuffer->SetForeColor(platform::COLOR_WHITE);
+    engine->BackBuffer->SetTextColor(platform::COLOR_WHITE);
     engine->BackBuffer->DrawText(10, 10, "hidden");
     windows.ProcessEvents();
     EXPECT_EQ(sdlplatform::testing::PresentCount(*engine->Primary), before);
 
-    engine->Primary->SetForeColor(platform::COLOR_WHITE);
+    engine->Primary->SetTextColor(platform::COLOR_WHITE);
     engine->Primary->DrawText(10, 10, "Start a new game");
     windows.ProcessEvents();
     EXPECT_EQ(sdlplatform::testing::PresentCount(*engine->Primary), before + 1);
@@ -118,11 +118,11 @@ TEST_F(SurfaceTest, BitmapCopiedOverTheWholeSurfaceKeepsItsQuartersInPlace) {
         constexpr uint32_t QUARTERS[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
         return QUARTERS[y][x];
     });
-    const auto bitmap = engine->DDraw->CreateSurfaceFromFile(path.string(), {});
+    const auto bitmap = engine->Screen->LoadBitmap(path.string(), platform::BitmapUse::Picture);
     EXPECT_EQ(bitmap->Width(), 2);
     EXPECT_EQ(bitmap->Height(), 2);
 
-    engine->BackBuffer->Blt(*bitmap);
+    engine->BackBuffer->CopyFrom(*bitmap);
 
     const SurfacePixels pixels = BackBufferPixels();
     EXPECT_EQ(pixels.At(40, 40), 0xFF0000u);
@@ -135,18 +135,16 @@ TEST_F(SurfaceTest, MissingOrBrokenBitmapIsRefused) {
     const auto broken = folder.Path() / "Broken.bmp";
     std::ofstream(broken) << "BM not really a bitmap";
     for (const auto& path : {folder.Path() / "Missing.bmp", broken}) {
-        EXPECT_THROW(engine->DDraw->CreateSurfaceFromFile(path.string(), {}), platform::PlatformError)
+        EXPECT_THROW(engine->Screen->LoadBitmap(path.string(), platform::BitmapUse::Picture),
+                     platform::PlatformError)
             << path;
     }
 }
 
-TEST_F(SurfaceTest, ZBufferOfAnotherSizeIsNotAttached) {
-    platform::SurfaceDesc desc;
-    desc.caps = platform::CAPS_ZBUFFER;
-    desc.width = 320;
-    desc.height = 240;
-    EXPECT_THROW(engine->BackBuffer->AddAttachedSurface(engine->DDraw->CreateSurface(desc)),
-                 platform::PlatformError);
+TEST_F(SurfaceTest, OnlyTheVisibleSurfaceHasABackBufferAndFlips) {
+    EXPECT_EQ(engine->Primary->BackBuffer(), engine->BackBuffer);
+    EXPECT_THROW(engine->BackBuffer->BackBuffer(), platform::PlatformError);
+    EXPECT_THROW(engine->BackBuffer->Flip(), platform::PlatformError);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # a fresh copy of the game folder. A file that a mesh needs ends the program
 # with the 3d-objects or 3d-coordinates message when the game starts (no
 # message for the blood decal's bitmap); a damaged level data file does not
-# stop the game; a missing wave file ends the program with the DirectSound
+# stop the game; a missing wave file ends the program with the sound
 # message right after "ENTER"; without Background.bmp the menu is written
 # over the old screen; damaged settings and highscores neither crash the
 # program nor leave the highscore file broken; a write-protected Data folder
@@ -24,7 +24,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 OBJECTS_MESSAGE="There was an error while loading the 3d-objects."
 COORDINATES_MESSAGE="There was an error while loading the 3d-coordinates."
-SOUND_MESSAGE="There was an error while loading DirectSound."
+SOUND_MESSAGE="There was an error while opening the sound device or loading the sounds."
 WRITE_PROTECTED_NOTICE="The settings couldn't be saved because the files are write-protected. Disable the write-protection in the Data-folder."
 
 # ---- Message boxes

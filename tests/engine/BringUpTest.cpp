@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/Zi3v.h"
 #include "engine/platform/test/TestPlatform.h"
 
 namespace {
 
+using platform::DepthFormat;
 using platform::DisplayMode;
-using platform::PixelFormat;
+using platform::RendererKind;
 
 const platform::FontDesc HUD_FONT{"Courier New", 24.0f, true, false};
 
@@ -17,117 +20,105 @@ protected:
 
     bool BringUpDisplay() {
         engine.ScreenSize = {640, 480};
-        return engine.InitDirectX() && engine.InitDirectDraw(HUD_FONT) && engine.InitDirect3D();
+        return engine.ProbeScreen() && engine.OpenScreen(HUD_FONT) && engine.CreateRenderer();
     }
 };
 
-struct DeviceCase {
+struct RendererCase {
     const char* name;
-    std::vector<std::string> devices;
-    bool succeeds;
-    int32_t deviceType;
+    std::vector<RendererKind> listed;
+    std::optional<RendererKind> chosen;
 };
 
-class DeviceChoiceTest : public BringUpTest, public ::testing::WithParamInterface<DeviceCase> {};
+class RendererChoiceTest : public BringUpTest, public ::testing::WithParamInterface<RendererCase> {};
 
-TEST_P(DeviceChoiceTest, HardwareWinsWhereverItStands) {
-    const DeviceCase& c = GetParam();
-    platform.world.devices = c.devices;
-    EXPECT_EQ(engine.InitDirectX(), c.succeeds);
-    if (c.succeeds) {
-        EXPECT_EQ(engine.DeviceType, c.deviceType);
-        EXPECT_EQ(engine.DeviceGuid,
-                  c.deviceType == DEVICE_HARDWARE ? platform::GUID_HAL_DEVICE : platform::GUID_RGB_DEVICE);
-    }
+TEST_P(RendererChoiceTest, HardwareWinsWhereverItStands) {
+    const RendererCase& c = GetParam();
+    platform.world.renderers = c.listed;
+    EXPECT_EQ(engine.ProbeScreen(), c.chosen.has_value());
+    EXPECT_EQ(engine.ChosenRenderer, c.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, DeviceChoiceTest,
-                         ::testing::Values(DeviceCase{"SoftwareThenHardware",
-                                                      {platform::GUID_RGB_DEVICE, platform::GUID_HAL_DEVICE},
-                                                      true,
-                                                      DEVICE_HARDWARE},
-                                           DeviceCase{"HardwareThenSoftware",
-                                                      {platform::GUID_HAL_DEVICE, platform::GUID_RGB_DEVICE},
-                                                      true,
-                                                      DEVICE_HARDWARE},
-                                           DeviceCase{"SoftwareAlone",
-                                                      {"IID_IDirect3DMMXDevice", platform::GUID_RGB_DEVICE},
-                                                      true,
-                                                      DEVICE_SOFTWARE},
-                                           DeviceCase{
-                                               "Neither", {"IID_IDirect3DMMXDevice"}, false, DEVICE_NONE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Renderers, RendererChoiceTest,
+    ::testing::Values(RendererCase{"SoftwareThenHardware",
+                                   {RendererKind::Software, RendererKind::Hardware},
+                                   RendererKind::Hardware},
+                      RendererCase{"HardwareThenSoftware",
+                                   {RendererKind::Hardware, RendererKind::Software},
+                                   RendererKind::Hardware},
+                      RendererCase{"SoftwareAlone", {RendererKind::Software}, RendererKind::Software},
+                      RendererCase{"Neither", {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BringUpTest, DisplayModesAreFilteredAndDeduplicatedInOrder) {
     platform.world.modes = {{640, 480, 8, 0},  {640, 480, 16, 0}, {640, 480, 32, 0},
                             {640, 400, 16, 0}, {800, 600, 16, 0}, {800, 600, 32, 60}};
-    ASSERT_TRUE(engine.InitDirectX());
+    ASSERT_TRUE(engine.ProbeScreen());
     const std::vector<std::pair<int16_t, int16_t>> expected = {{640, 480}, {800, 600}};
     EXPECT_EQ(engine.DisplayModes, expected);
 }
 
 TEST_F(BringUpTest, NoModeHighEnoughFails) {
     platform.world.modes = {{640, 400, 16, 0}, {320, 240, 16, 0}};
-    EXPECT_FALSE(engine.InitDirectX());
+    EXPECT_FALSE(engine.ProbeScreen());
 }
 
-struct ZFormatCase {
+struct DepthFormatCase {
     const char* name;
-    std::vector<PixelFormat> formats;
+    std::vector<DepthFormat> formats;
     bool succeeds;
 };
 
-class ZBufferFormatTest : public BringUpTest, public ::testing::WithParamInterface<ZFormatCase> {};
+class DepthFormatTest : public BringUpTest, public ::testing::WithParamInterface<DepthFormatCase> {};
 
-TEST_P(ZBufferFormatTest, OnlyADepthOnlyFormatIsTaken) {
-    platform.world.zFormats = GetParam().formats;
+TEST_P(DepthFormatTest, OnlyADepthOnlyFormatIsTaken) {
+    platform.world.depthFormats = GetParam().formats;
     engine.ScreenSize = {640, 480};
-    ASSERT_TRUE(engine.InitDirectX());
-    EXPECT_EQ(engine.InitDirectDraw(HUD_FONT), GetParam().succeeds);
-    EXPECT_EQ(platform.world.CountCalls("Surface.AddAttachedSurface"), GetParam().succeeds ? 1 : 0);
+    ASSERT_TRUE(engine.ProbeScreen());
+    EXPECT_EQ(engine.OpenScreen(HUD_FONT), GetParam().succeeds);
+    EXPECT_EQ(platform.world.CountCalls("Surface.AttachDepthBuffer"), GetParam().succeeds ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ZBufferFormatTest,
-    ::testing::Values(ZFormatCase{"StencilThenDepth", {{1024 | 0x4000, 24, 8}, {1024, 16, 0}}, true},
-                      ZFormatCase{"OnlyStencil", {{1024 | 0x4000, 24, 8}}, false},
-                      ZFormatCase{"None", {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, DepthFormatTest,
+                         ::testing::Values(DepthFormatCase{"StencilThenDepth", {{24, 8}, {16, 0}}, true},
+                                           DepthFormatCase{"OnlyStencil", {{24, 8}}, false},
+                                           DepthFormatCase{"None", {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BringUpTest, RefusedCallEndsTheStepWithFalse) {
-    ASSERT_TRUE(engine.InitDirectX());
+    ASSERT_TRUE(engine.ProbeScreen());
     engine.ScreenSize = {640, 480};
-    platform.world.failures["Display.SetDisplayMode"] = 1;
-    EXPECT_FALSE(engine.InitDirectDraw(HUD_FONT));
+    platform.world.failures["Screen.EnterFullScreen"] = 1;
+    EXPECT_FALSE(engine.OpenScreen(HUD_FONT));
 }
 
-TEST_F(BringUpTest, Direct3DSetsViewportFiltersAndAmbient) {
+TEST_F(BringUpTest, TheRendererGetsViewportFilteringAndAmbient) {
     ASSERT_TRUE(BringUpDisplay());
     EXPECT_EQ(engine.ClearRect.x2, 640);
     EXPECT_EQ(engine.ClearRect.y2, 480);
-    EXPECT_EQ(platform.world.CountCalls("Device.SetTextureStageState(16=2)"), 1);
-    EXPECT_EQ(platform.world.CountCalls("Device.SetTextureStageState(17=2)"), 1);
-    EXPECT_EQ(platform.world.CountCalls("Device.SetRenderState(139=" + std::to_string(0xFF333333u) + ")"), 1);
+    EXPECT_EQ(platform.world.CountCalls("Renderer.SetLinearFiltering"), 1);
+    EXPECT_EQ(platform.world.CountCalls("Renderer.SetAmbientLight(" + std::to_string(0xFF333333u) + ")"), 1);
 }
 
 TEST_F(BringUpTest, MissingWaveFileFailsSound) {
     // The program directory "." holds no Sounds folder.
-    EXPECT_FALSE(engine.InitDirectSound());
+    EXPECT_FALSE(engine.OpenSound());
 }
 
-struct MissingDeviceCase {
+struct MissingInputCase {
     const char* name;
     int32_t testplatform::TestWorld::*count;
     const char* message;
 };
 
-class MissingDeviceTest : public BringUpTest, public ::testing::WithParamInterface<MissingDeviceCase> {};
+class MissingInputTest : public BringUpTest, public ::testing::WithParamInterface<MissingInputCase> {};
 
-TEST_P(MissingDeviceTest, EndsTheProgramAfterItsMessage) {
+TEST_P(MissingInputTest, EndsTheProgramAfterItsMessage) {
     ASSERT_TRUE(BringUpDisplay());
     platform.world.*GetParam().count = 0;
     try {
-        engine.InitDirectInput();
+        engine.OpenInput();
         FAIL() << "the program should have ended";
     } catch (const ProgramEnded&) {
     }
@@ -136,39 +127,40 @@ TEST_P(MissingDeviceTest, EndsTheProgramAfterItsMessage) {
     EXPECT_EQ(platform.world.messageBoxes[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(platform.world.messageBoxes[0].title, "Tarvex");
     EXPECT_TRUE(platform.world.cursorVisible);
-    EXPECT_EQ(platform.world.CountCalls("Display.RestoreDisplayMode"), 1);
-    EXPECT_EQ(platform.world.CountCalls("Keyboard.Acquire"), 0);
+    EXPECT_EQ(platform.world.CountCalls("Screen.LeaveFullScreen"), 1);
+    EXPECT_EQ(platform.world.CountCalls("Input.OpenKeyboard"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, MissingDeviceTest,
-                         ::testing::Values(MissingDeviceCase{"Mouse", &testplatform::TestWorld::mouseCount,
-                                                             "The system couldn't find a mouse."},
-                                           MissingDeviceCase{"Keyboard",
-                                                             &testplatform::TestWorld::keyboardCount,
-                                                             "The system couldn't find a keyboard."}),
+INSTANTIATE_TEST_SUITE_P(Devices, MissingInputTest,
+                         ::testing::Values(MissingInputCase{"Mouse", &testplatform::TestWorld::mouseCount,
+                                                            "The system couldn't find a mouse."},
+                                           MissingInputCase{"Keyboard",
+                                                            &testplatform::TestWorld::keyboardCount,
+                                                            "The system couldn't find a keyboard."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BringUpTest, InputAcquiresOnlyTheKeyboard) {
+TEST_F(BringUpTest, InputOpensBothButLeavesTheMouseFree) {
     ASSERT_TRUE(BringUpDisplay());
-    ASSERT_TRUE(engine.InitDirectInput());
-    EXPECT_EQ(platform.world.CountCalls("Keyboard.Acquire"), 1);
-    EXPECT_EQ(platform.world.CountCalls("Mouse.Acquire"), 0);
+    ASSERT_TRUE(engine.OpenInput());
+    EXPECT_EQ(platform.world.CountCalls("Input.OpenMouse"), 1);
+    EXPECT_EQ(platform.world.CountCalls("Input.OpenKeyboard"), 1);
+    EXPECT_EQ(platform.world.CountCalls("Mouse.Capture"), 0);
 }
 
 TEST_F(BringUpTest, ShutdownRunsEveryStepBeforeAnythingWasMade) {
     platform.world.cursorVisible = false;
-    engine.ShutdownDirectX();
+    engine.Shutdown();
     EXPECT_TRUE(platform.world.cursorVisible);
 }
 
 TEST_F(BringUpTest, ShutdownGoesOnPastFailures) {
     ASSERT_TRUE(BringUpDisplay());
-    ASSERT_TRUE(engine.InitDirectInput());
-    platform.world.failures["Keyboard.Unacquire"] = -1;
-    engine.ShutdownDirectX();
-    EXPECT_EQ(platform.world.CountCalls("Mouse.Unacquire"), 1);
-    EXPECT_EQ(platform.world.CountCalls("Display.RestoreDisplayMode"), 1);
-    EXPECT_EQ(platform.world.CountCalls("Display.SetCooperativeLevel(24)"), 1);
+    ASSERT_TRUE(engine.OpenInput());
+    platform.world.failures["Windows.ShowCursor"] = -1;
+    platform.world.failures["Mouse.Release"] = -1;
+    engine.Shutdown();
+    EXPECT_EQ(platform.world.CountCalls("Mouse.Release"), 1);
+    EXPECT_EQ(platform.world.CountCalls("Screen.LeaveFullScreen"), 1);
 }
 
 class LightSlotTest : public BringUpTest {

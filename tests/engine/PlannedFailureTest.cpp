@@ -43,7 +43,7 @@ TEST_F(PlannedFailureTest, FailuresThatFiredOrWereNeverPlannedAreNotReported) {
     {
         testplatform::TestWorld world;
         world.failures["Surface.Flip"] = 2;
-        world.failures["Device.Clear"] = 0;
+        world.failures["Renderer.Clear"] = 0;
         EXPECT_THROW(world.Enter("Surface.Flip"), platform::PlatformError);
     }
     EXPECT_TRUE(reported.empty());

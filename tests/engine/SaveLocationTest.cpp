@@ -7,6 +7,7 @@
 
 #include "engine/SaveLocation.h"
 #include "engine/Zi3v.h"
+#include "engine/platform/UserDataDirectory.h"
 #include "game/HighscoreTable.h"
 #include "start/Settings.h"
 #include "support/GameTestEnvironment.h"

@@ -39,9 +39,9 @@ protected:
         platform.world.calls.clear();
     }
 
-    int TextureSets() const { return platform.world.CountCalls("Device.SetTexture"); }
-    int MaterialSets() const { return platform.world.CountCalls("Device.SetMaterial"); }
-    int CullSets() const { return platform.world.CountCalls("Device.SetRenderState(22="); }
+    int TextureSets() const { return platform.world.CountCalls("Renderer.SetTexture"); }
+    int MaterialSets() const { return platform.world.CountCalls("Renderer.SetMaterial"); }
+    int CullSets() const { return platform.world.CountCalls("Renderer.SetCullMode("); }
 
     Zi3vObject mesh{engine};
 };
@@ -123,14 +123,15 @@ TEST_F(SceneRenderTest, EveryObjectSetsItsFirstTextureAgain) {
     const std::vector<std::string> textureCalls = [&] {
         std::vector<std::string> calls;
         for (const std::string& call : platform.world.calls) {
-            if (call.rfind("Device.SetTexture", 0) == 0) {
+            if (call.rfind("Renderer.SetTexture", 0) == 0) {
                 calls.push_back(call);
             }
         }
         return calls;
     }();
-    const std::vector<std::string> expected = {"Device.SetTexture(Tex0.bmp)", "Device.SetTexture(Tex1.bmp)",
-                                               "Device.SetTexture(Tex2.bmp)", "Device.SetTexture(Tex0.bmp)"};
+    const std::vector<std::string> expected = {
+        "Renderer.SetTexture(Tex0.bmp)", "Renderer.SetTexture(Tex1.bmp)", "Renderer.SetTexture(Tex2.bmp)",
+        "Renderer.SetTexture(Tex0.bmp)"};
     EXPECT_EQ(textureCalls, expected);
     EXPECT_EQ(MaterialSets(), 4);
     EXPECT_EQ(CullSets(), 4);

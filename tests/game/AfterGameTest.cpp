@@ -48,11 +48,11 @@ TEST(AfterGameTest, MouseAndSoundsAreReleasedBeforeTheTableIsUpdated) {
             tableBefore = tableNow;
         }
         sequence.push_back(call);
-        if (call == "Mouse.Acquire") {
+        if (call == "Mouse.Capture") {
             // Good enough for the empty table.
             env.game->round.Score = 500.0f;
         }
-        soundsStopped = soundsStopped || call == "Sound.Stop(Shoot.wav)";
+        soundsStopped = soundsStopped || call == "SoundEffect.Stop(Shoot.wav)";
         // The highscore screen's first line: the test has seen enough.
         if (soundsStopped && call == "Surface.DrawText(Primary)") {
             throw ScriptDone{};
@@ -61,18 +61,18 @@ TEST(AfterGameTest, MouseAndSoundsAreReleasedBeforeTheTableIsUpdated) {
     EXPECT_THROW(MainMenu(*env.game, "Ann"), ScriptDone);
     world.onCall = nullptr;
 
-    const auto unacquire = std::find(sequence.begin(), sequence.end(), "Mouse.Unacquire");
-    ASSERT_NE(unacquire, sequence.end());
-    ASSERT_GE(unacquire - sequence.begin(), 5);
-    ASSERT_GE(sequence.end() - unacquire, 9);
-    const std::string clearScreen[] = {"Surface.Blt(Primary<-Background.bmp)", "Device.BeginScene",
-                                       "Device.Clear(1," + std::to_string(0xFFFFFFFFu) + ")",
-                                       "Device.EndScene", "Surface.Flip(Primary)"};
+    const auto release = std::find(sequence.begin(), sequence.end(), "Mouse.Release");
+    ASSERT_NE(release, sequence.end());
+    ASSERT_GE(release - sequence.begin(), 5);
+    ASSERT_GE(sequence.end() - release, 9);
+    const std::string clearScreen[] = {"Surface.CopyFrom(Primary<-Background.bmp)", "Renderer.BeginScene",
+                                       "Renderer.Clear(1," + std::to_string(0xFFFFFFFFu) + ")",
+                                       "Renderer.EndScene", "Surface.Flip(Primary)"};
     std::vector<std::string> expected(std::begin(clearScreen), std::end(clearScreen));
-    expected.insert(expected.end(),
-                    {"Mouse.Unacquire", "Sound.Stop(Walk.wav)", "Sound.Stop(Shoot.wav)", "<table updated>"});
+    expected.insert(expected.end(), {"Mouse.Release", "SoundEffect.Stop(Walk.wav)",
+                                     "SoundEffect.Stop(Shoot.wav)", "<table updated>"});
     expected.insert(expected.end(), std::begin(clearScreen), std::end(clearScreen));
-    EXPECT_EQ(std::vector<std::string>(unacquire - 5, std::min(sequence.end(), unacquire + 9)), expected);
+    EXPECT_EQ(std::vector<std::string>(release - 5, std::min(sequence.end(), release + 9)), expected);
     EXPECT_EQ(std::count(sequence.begin(), sequence.end(), "<table updated>"), 1);
 }
 

@@ -40,7 +40,9 @@ protected:
     }
 
     // One bot update with the parts of the game it reads.
-    void Update() { UpdateBot(game.bot, game.round, game.level, game.player, env.engine.DX().Random()); }
+    void Update() {
+        UpdateBot(game.bot, game.round, game.level, game.player, env.engine.Platform().Random());
+    }
 
     void Updates(int count) {
         for (int update = 0; update < count; ++update) {

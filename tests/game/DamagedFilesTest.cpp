@@ -169,8 +169,8 @@ protected:
         explicit Fresh(const fs::path& directory)
             : platform(directory.string()), engine(platform), game(engine) {
             engine.ScreenSize = {640, 480};
-            const bool up = engine.InitDirectX() && engine.InitDirectDraw(TestHudFont()) &&
-                            engine.InitDirect3D() && engine.InitDirectInput() && engine.InitDirectSound();
+            const bool up = engine.ProbeScreen() && engine.OpenScreen(TestHudFont()) &&
+                            engine.CreateRenderer() && engine.OpenInput() && engine.OpenSound();
             EXPECT_TRUE(up);
             platform.world.cursorVisible = false;
         }
@@ -231,7 +231,7 @@ TEST_F(DamagedFilesTest, EveryLevelFileMissingOrCutShortEndsTheLoadingWithItsMes
             // Shut down before the end: the cursor is back and the display
             // mode restored.
             EXPECT_TRUE(fresh.platform.world.cursorVisible) << damage.Describe();
-            EXPECT_EQ(fresh.platform.world.CountCalls("Display.RestoreDisplayMode"), 1) << damage.Describe();
+            EXPECT_EQ(fresh.platform.world.CountCalls("Screen.LeaveFullScreen"), 1) << damage.Describe();
         });
     }
 }

@@ -95,19 +95,19 @@ protected:
     // its texture, since an empty pool draws no triangles.
     std::vector<std::string> LastDrawList() const {
         const auto& calls = world.calls;
-        const auto lastBegin = std::find(calls.rbegin(), calls.rend(), "Device.BeginScene");
+        const auto lastBegin = std::find(calls.rbegin(), calls.rend(), "Renderer.BeginScene");
         if (lastBegin == calls.rend()) {
             return {};
         }
         const auto begin = lastBegin.base() - 1;
         size_t draw = static_cast<size_t>(std::count_if(calls.begin(), begin, [](const std::string& call) {
-            return StartsWith(call, "Device.DrawPrimitive");
+            return StartsWith(call, "Renderer.DrawTriangles");
         }));
         std::vector<std::string> list;
-        for (auto call = begin; call != calls.end() && *call != "Device.EndScene"; ++call) {
-            if (*call == "Device.SetTexture(Blood.bmp)") {
+        for (auto call = begin; call != calls.end() && *call != "Renderer.EndScene"; ++call) {
+            if (*call == "Renderer.SetTexture(Blood.bmp)") {
                 list.push_back("Blood");
-            } else if (StartsWith(*call, "Device.DrawPrimitive")) {
+            } else if (StartsWith(*call, "Renderer.DrawTriangles")) {
                 const testplatform::DrawCall& drawn = world.draws.at(draw++);
                 if (drawn.texture != "Blood.bmp") {
                     list.push_back(MeshName(drawn));
@@ -209,13 +209,13 @@ TEST_F(FrameOrderTest, UpdatesRunInTheirOrderBeforeTheSceneAndTheOverlay) {
     }
     const std::vector<std::string> shown = {"Clock.SecondsSinceMidnight",
                                             "Windows.ProcessEvents",
-                                            "Sound.Stop(Shoot.wav)",
-                                            "Keyboard.GetDeviceStateKeyboard",
-                                            "Mouse.GetDeviceStateMouse",
-                                            "Device.SetTransform(2)",
-                                            "Device.BeginScene",
-                                            "Device.Clear",
-                                            "Device.EndScene",
+                                            "SoundEffect.Stop(Shoot.wav)",
+                                            "Keyboard.Read",
+                                            "Mouse.Read",
+                                            "Renderer.SetTransform(View)",
+                                            "Renderer.BeginScene",
+                                            "Renderer.Clear",
+                                            "Renderer.EndScene",
                                             "Surface.DrawText(BackBuffer)",
                                             "Surface.DrawLine(BackBuffer)",
                                             "Surface.Flip(Primary)"};
@@ -230,7 +230,7 @@ TEST_F(FrameOrderTest, UpdatesRunInTheirOrderBeforeTheSceneAndTheOverlay) {
         }
         for (const std::string& step : shown) {
             if (StartsWith(call, step)) {
-                sequence.push_back(step == "Device.Clear" ? call.substr(0, call.find(',')) : step);
+                sequence.push_back(step == "Renderer.Clear" ? call.substr(0, call.find(',')) : step);
             }
         }
     };
@@ -241,16 +241,17 @@ TEST_F(FrameOrderTest, UpdatesRunInTheirOrderBeforeTheSceneAndTheOverlay) {
         // Before the first frame: the start time, then pending events.
         "Clock.SecondsSinceMidnight", "Windows.ProcessEvents",
         // Frame 1.
-        "Clock.SecondsSinceMidnight", "Windows.ProcessEvents", "Sound.Stop(Shoot.wav)", "<bullets moved>",
-        "Keyboard.GetDeviceStateKeyboard", "Mouse.GetDeviceStateMouse", "<pickup spun>", "<bot updated>",
-        "Device.SetTransform(2)", "Device.BeginScene", "Device.Clear(1", "Device.Clear(2", "Device.EndScene",
+        "Clock.SecondsSinceMidnight", "Windows.ProcessEvents", "SoundEffect.Stop(Shoot.wav)",
+        "<bullets moved>", "Keyboard.Read", "Mouse.Read", "<pickup spun>", "<bot updated>",
+        "Renderer.SetTransform(View)", "Renderer.BeginScene", "Renderer.Clear(1", "Renderer.Clear(2",
+        "Renderer.EndScene",
         // Time, score, the welcome message and the bullets; the crosshair.
         "Surface.DrawText(BackBuffer)", "Surface.DrawText(BackBuffer)", "Surface.DrawText(BackBuffer)",
         "Surface.DrawText(BackBuffer)", "Surface.DrawLine(BackBuffer)", "Surface.DrawLine(BackBuffer)",
         "Surface.Flip(Primary)",
         // Frame 2 ends at the movement step: Escape is held, then let go.
-        "Clock.SecondsSinceMidnight", "Windows.ProcessEvents", "Sound.Stop(Shoot.wav)", "<bullets moved>",
-        "Keyboard.GetDeviceStateKeyboard", "Windows.ProcessEvents", "Keyboard.GetDeviceStateKeyboard"};
+        "Clock.SecondsSinceMidnight", "Windows.ProcessEvents", "SoundEffect.Stop(Shoot.wav)",
+        "<bullets moved>", "Keyboard.Read", "Windows.ProcessEvents", "Keyboard.Read"};
     EXPECT_EQ(sequence, expected);
 }
 
@@ -270,10 +271,10 @@ TEST_F(FrameOrderTest, FirstShotComesOneFrameAfterThePress) {
     int triggerFrame = 0;
     int flashFrame = 0;
     int drainFrame = 0;
-    const std::string flashLight = "Device.SetLight(" + std::to_string(game.weapon.FlashLight) + ")";
+    const std::string flashLight = "Renderer.SetLight(" + std::to_string(game.weapon.FlashLight) + ")";
     world.onProcessEvents = [&] { ++frame; };
     world.onCall = [&](const std::string& call) {
-        if (call == "Sound.Play(Shoot.wav)" && triggerFrame == 0) {
+        if (call == "SoundEffect.PlayLooping(Shoot.wav)" && triggerFrame == 0) {
             triggerFrame = frame;
         }
         if (call == flashLight && flashFrame == 0) {
@@ -313,10 +314,10 @@ TEST_P(GameEndTest, MovementEndsTheGameAtOnce) {
     };
     EXPECT_EQ(RunGame(game), 42);
     EXPECT_EQ(world.flips, 1);
-    EXPECT_EQ(world.CountCalls("Mouse.GetDeviceStateMouse"), 1);
-    EXPECT_EQ(world.CountCalls("Device.BeginScene"), 1);
-    EXPECT_EQ(world.CountCalls("Device.SetTransform(2)"), 1);
-    EXPECT_EQ(world.calls.back().rfind("Keyboard.GetDeviceStateKeyboard", 0), 0u) << world.calls.back();
+    EXPECT_EQ(world.CountCalls("Mouse.Read"), 1);
+    EXPECT_EQ(world.CountCalls("Renderer.BeginScene"), 1);
+    EXPECT_EQ(world.CountCalls("Renderer.SetTransform(View)"), 1);
+    EXPECT_EQ(world.calls.back().rfind("Keyboard.Read", 0), 0u) << world.calls.back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, GameEndTest,
@@ -326,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, GameEndTest,
                                                    }},
                                            EndCase{"FailingMovement",
                                                    [](testplatform::TestWorld& world) {
-                                                       world.failures["Keyboard.GetDeviceStateKeyboard"] = 1;
+                                                       world.failures["Keyboard.Read"] = 1;
                                                    }}),
                          [](const auto& info) { return std::string(info.param.name); });
 

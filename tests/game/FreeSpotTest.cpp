@@ -17,9 +17,9 @@ protected:
 
 TEST_F(FreeSpotTest, RandomBetweenScalesTheGeneratorsNumber) {
     env.World().randomValues = {0.0f, 0.5f, 0.999f};
-    EXPECT_FLOAT_EQ(RandomBetween(env.engine.DX().Random(), 4, 54), 4);
-    EXPECT_FLOAT_EQ(RandomBetween(env.engine.DX().Random(), -1.57075f, 1.57075f), 0);
-    EXPECT_FLOAT_EQ(RandomBetween(env.engine.DX().Random(), 10, 60), 59.95f);
+    EXPECT_FLOAT_EQ(RandomBetween(env.engine.Platform().Random(), 4, 54), 4);
+    EXPECT_FLOAT_EQ(RandomBetween(env.engine.Platform().Random(), -1.57075f, 1.57075f), 0);
+    EXPECT_FLOAT_EQ(RandomBetween(env.engine.Platform().Random(), 10, 60), 59.95f);
 }
 
 TEST_F(FreeSpotTest, DrawsAgainUntilClearOfPlayerAndObstacles) {
@@ -29,7 +29,7 @@ TEST_F(FreeSpotTest, DrawsAgainUntilClearOfPlayerAndObstacles) {
     // The bot does not count: it may stand on the spot found.
     game.bot.Position = {49, 0, 55};
     env.World().randomValues = {0.5f, 0.5f, 0.12f, 0.2f, 0.9f, 0.9f, 0.3f};
-    const Vector3 spot = FindFreeSpot(game.level, game.player, env.engine.DX().Random());
+    const Vector3 spot = FindFreeSpot(game.level, game.player, env.engine.Platform().Random());
     EXPECT_FLOAT_EQ(spot.x, 49);
     EXPECT_EQ(spot.y, 0.0f);
     EXPECT_FLOAT_EQ(spot.z, 55);
@@ -48,7 +48,7 @@ TEST_F(FreeSpotTest, SpotsKeepTwoUnitsFromPlayerObstaclesAndEveryEdgeOfTheBounds
     float lowestZ = 100;
     float highestZ = -100;
     for (int search = 0; search < 200; ++search) {
-        const Vector3 spot = FindFreeSpot(game.level, game.player, env.engine.DX().Random());
+        const Vector3 spot = FindFreeSpot(game.level, game.player, env.engine.Platform().Random());
         EXPECT_EQ(spot.y, 0.0f);
         EXPECT_FALSE(InSquare(spot, game.player.Position, 2)) << spot.x << ", " << spot.z;
         EXPECT_FALSE(InSquare(spot, game.level.Obstacles[0], 2)) << spot.x << ", " << spot.z;
@@ -73,7 +73,7 @@ TEST_F(FreeSpotTest, LevelWithoutRoomFallsBackToTheMiddleOfTheSearch) {
     // The whole search rectangle, x 4 to 54 and z 10 to 60, lies outside
     // these bounds: the spot is the rectangle's middle, on the floor.
     game.level.Bounds = {0, 3, 0, 3};
-    const Vector3 spot = FindFreeSpot(game.level, game.player, env.engine.DX().Random());
+    const Vector3 spot = FindFreeSpot(game.level, game.player, env.engine.Platform().Random());
     EXPECT_EQ(spot.x, (4.0f + 54.0f) / 2);
     EXPECT_EQ(spot.y, 0.0f);
     EXPECT_EQ(spot.z, (10.0f + 60.0f) / 2);

@@ -107,7 +107,7 @@ TEST_F(GameLoopTest, EscapeHeldFreezesTheFrameUntilReleased) {
     RunGame(game);
     // The first frame is drawn; the frame that detected Escape is not.
     EXPECT_EQ(env.World().flips, 1);
-    EXPECT_EQ(env.World().CountCalls("Keyboard.GetDeviceStateKeyboard"), 5);
+    EXPECT_EQ(env.World().CountCalls("Keyboard.Read"), 5);
 }
 
 TEST_F(GameLoopTest, WeaponOverlayOnlyWhileAWeaponIsHeld) {
@@ -150,10 +150,10 @@ TEST_F(GameLoopTest, FailingFlipLeavesTheFrameUnshownButTheClockRuns) {
 TEST_F(GameLoopTest, SceneIsClearedToBlackAndDepthOne) {
     ScriptClock({0, 90});
     RunGame(game);
-    EXPECT_EQ(env.World().CountCalls("Device.Clear(1," + std::to_string(0xFF000000u) + ")"), 1);
-    EXPECT_EQ(env.World().CountCalls("Device.Clear(2,"), 1);
-    EXPECT_EQ(env.World().CountCalls("Device.BeginScene"), 1);
-    EXPECT_EQ(env.World().CountCalls("Device.EndScene"), 1);
+    EXPECT_EQ(env.World().CountCalls("Renderer.Clear(1," + std::to_string(0xFF000000u) + ")"), 1);
+    EXPECT_EQ(env.World().CountCalls("Renderer.Clear(2,"), 1);
+    EXPECT_EQ(env.World().CountCalls("Renderer.BeginScene"), 1);
+    EXPECT_EQ(env.World().CountCalls("Renderer.EndScene"), 1);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST_F(GameResetTest, PlacesEverythingFromTheDataFiles) {
     EXPECT_EQ(game.bot.State, BotState::Standing);
     EXPECT_EQ(game.bot.HitTime, 0.0f);
     EXPECT_EQ(game.bot.Blood.EffectVcnt, 0);
-    EXPECT_EQ(env.engine.BackBuffer->GetForeColor(), platform::COLOR_WHITE);
-    EXPECT_EQ(env.engine.Primary->GetForeColor(), platform::COLOR_WHITE);
+    EXPECT_EQ(env.engine.BackBuffer->TextColor(), platform::COLOR_WHITE);
+    EXPECT_EQ(env.engine.Primary->TextColor(), platform::COLOR_WHITE);
 }
 
 TEST_F(GameResetTest, ShortStartupFileLeavesTheRestAsItWas) {

@@ -31,7 +31,7 @@ protected:
         EXPECT_EQ(env.World().messageBoxes[0].icon, platform::MessageIcon::Error);
         EXPECT_EQ(env.World().messageBoxes[0].title, "Tarvex");
         // The display is given back before the program ends.
-        EXPECT_EQ(env.World().CountCalls("Display.RestoreDisplayMode"), 1);
+        EXPECT_EQ(env.World().CountCalls("Screen.LeaveFullScreen"), 1);
     }
 };
 
@@ -74,7 +74,7 @@ TEST_F(LevelLoadingTest, SecondGameReusesLightsAndPoolButTakesANewFlashSlot) {
     LoadLevelObjects(game, false);
     ResetGame(game);
     EXPECT_TRUE(env.World().messageBoxes.empty());
-    EXPECT_EQ(env.World().CountCalls("Device.SetLight"), 1);
+    EXPECT_EQ(env.World().CountCalls("Renderer.SetLight"), 1);
     EXPECT_EQ(game.weapon.FlashLight, 3);
     EXPECT_EQ(env.engine.NextLightIndex, 4);
     EXPECT_EQ(game.bot.Blood.EffectVmax, 5400);

@@ -180,8 +180,8 @@ TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
     env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER})};
     EXPECT_EQ(RunToExit(), 0);
 
-    // The named steps in their order: the cursor back and the display mode
-    // restored before the program ends; nothing after the end.
+    // The named steps in their order: the cursor back and the full screen
+    // left before the program ends; nothing after the end.
     EXPECT_TRUE(env.World().cursorVisible);
     const auto& calls = env.World().calls;
     const auto lastPosition = [&](const std::string& call) -> std::ptrdiff_t {
@@ -192,8 +192,8 @@ TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
     EXPECT_EQ(end, static_cast<std::ptrdiff_t>(calls.size()) - 1) << "the program did not end last";
     EXPECT_GE(lastPosition("Windows.ShowCursor(true)"), 0);
     EXPECT_LT(lastPosition("Windows.ShowCursor(true)"), end);
-    EXPECT_GE(lastPosition("Display.RestoreDisplayMode"), 0);
-    EXPECT_LT(lastPosition("Display.RestoreDisplayMode"), end);
+    EXPECT_GE(lastPosition("Screen.LeaveFullScreen"), 0);
+    EXPECT_LT(lastPosition("Screen.LeaveFullScreen"), end);
 }
 
 TEST_F(MenuTest, CreditsWaitForEscapeAndHighscoreWorksWithoutAFile) {
@@ -244,10 +244,10 @@ TEST_F(MenuGameTest, OnlyTheFirstGameSetsUpTheBloodPool) {
 
     EXPECT_EQ(textsDrawn["Loading - please wait..."], 2);
     EXPECT_EQ(textsDrawn["This game: 0 points"], 2);
-    EXPECT_EQ(callsMade["Display.CreateSurfaceFromFile(Blood.bmp)"], 1);
+    EXPECT_EQ(callsMade["Screen.LoadBitmap(Blood.bmp,Texture)"], 1);
     // The mouse is taken for each game only.
-    EXPECT_EQ(callsMade["Mouse.Acquire"], 2);
-    EXPECT_EQ(callsMade["Mouse.Unacquire"], 3);
+    EXPECT_EQ(callsMade["Mouse.Capture"], 2);
+    EXPECT_EQ(callsMade["Mouse.Release"], 3);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(MidRoundFailureTest, FailingMouseReadsLeaveTheViewButNotTheBotOrTheRound) {
-    PlayRound("Mouse.GetDeviceStateMouse", FAILING_FRAMES);
+    PlayRound("Mouse.Read", FAILING_FRAMES);
     ExpectTheRoundRanOutAndWasScored();
     EXPECT_TRUE(ViewTurnedIn(FAILING_FROM_FRAME - 1));
     for (int frame = FAILING_FROM_FRAME; frame < FAILING_FROM_FRAME + FAILING_FRAMES; ++frame) {

@@ -56,7 +56,7 @@ TEST(MouseLookReads, OneReadServesLookAndFireButton) {
     mouse.buttons[0] = 0x80;
     env.World().mouseReads = {mouse};
     ProcessMouse(game.player, game.weapon, env.engine);
-    EXPECT_EQ(env.World().CountCalls("Mouse.GetDeviceStateMouse"), 1);
+    EXPECT_EQ(env.World().CountCalls("Mouse.Read"), 1);
     EXPECT_EQ(game.weapon.State, WeaponState::Firing);
     EXPECT_NEAR(game.player.View.y, 6.283f - 16 * PER_COUNT, 1e-5f);
 }

@@ -190,7 +190,7 @@ TEST_F(WalkingTest, EscapeWaitsForReleaseAndEndsWithoutWalking) {
 }
 
 TEST_F(WalkingTest, UnreadableKeyboardFailsTheWalk) {
-    env.World().failures["Keyboard.GetDeviceStateKeyboard"] = 1;
+    env.World().failures["Keyboard.Read"] = 1;
     EXPECT_THROW(Move(), platform::PlatformError);
 }
 

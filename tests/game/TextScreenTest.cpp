@@ -31,9 +31,9 @@ TEST(TextScreen, MenuItemColorTurnsBlackOnlyAfterRed) {
     };
     for (const ItemColorCase& c : cases) {
         GameTestEnvironment env;
-        env.engine.Primary->SetForeColor(c.before);
+        env.engine.Primary->SetTextColor(c.before);
         SetMenuItemColor(env.engine, c.selected, c.item);
-        EXPECT_EQ(env.engine.Primary->GetForeColor(), c.after)
+        EXPECT_EQ(env.engine.Primary->TextColor(), c.after)
             << "selected " << c.selected << ", item " << c.item << ", colour before " << c.before;
     }
 }
@@ -41,17 +41,17 @@ TEST(TextScreen, MenuItemColorTurnsBlackOnlyAfterRed) {
 TEST(TextScreen, ClearScreenShowsTheBackgroundThenFlipsToWhite) {
     GameTestEnvironment env;
     env.directory.Write("Data/Background.bmp", "BM");
-    auto background = env.engine.DDraw->CreateSurfaceFromFile(
-        env.engine.ProgramPath("\\Data\\Background.bmp"), platform::SurfaceDesc{});
+    auto background = env.engine.Screen->LoadBitmap(env.engine.ProgramPath("\\Data\\Background.bmp"),
+                                                    platform::BitmapUse::Picture);
     env.World().calls.clear();
 
     ClearScreen(env.engine, background);
 
     const std::vector<std::string> expected = {
-        "Surface.Blt(Primary<-Background.bmp)",
-        "Device.BeginScene",
-        "Device.Clear(1,4294967295)",
-        "Device.EndScene",
+        "Surface.CopyFrom(Primary<-Background.bmp)",
+        "Renderer.BeginScene",
+        "Renderer.Clear(1,4294967295)",
+        "Renderer.EndScene",
         "Surface.Flip(Primary)",
     };
     EXPECT_EQ(env.World().calls, expected);
@@ -60,7 +60,7 @@ TEST(TextScreen, ClearScreenShowsTheBackgroundThenFlipsToWhite) {
 TEST(TextScreen, ClearScreenWithoutBackgroundFailsBeforeTouchingTheScreen) {
     GameTestEnvironment env;
     EXPECT_THROW(ClearScreen(env.engine, nullptr), platform::PlatformError);
-    EXPECT_EQ(env.World().CountCalls("Device."), 0);
+    EXPECT_EQ(env.World().CountCalls("Renderer."), 0);
     EXPECT_EQ(env.World().flips, 0);
 }
 
@@ -69,7 +69,7 @@ TEST(TextScreen, WaitForEscapePollsUntilEscapeIsDown) {
     env.World().keyboardReads = {Keys({}), Keys({platform::KEY_RETURN}), Keys({platform::KEY_ESCAPE}),
                                  Keys({})};
     WaitForEscape(env.engine);
-    EXPECT_EQ(env.World().CountCalls("Keyboard.GetDeviceStateKeyboard"), 3);
+    EXPECT_EQ(env.World().CountCalls("Keyboard.Read"), 3);
     EXPECT_EQ(env.World().CountCalls("Windows.ProcessEvents"), 3);
     EXPECT_EQ(env.World().calls.front(), "Windows.ProcessEvents");
 }
@@ -78,7 +78,7 @@ TEST(TextScreen, WaitForEscapeReturnsAfterOnePollWhenEscapeIsHeld) {
     GameTestEnvironment env;
     env.World().heldKeys = Keys({platform::KEY_ESCAPE});
     WaitForEscape(env.engine);
-    EXPECT_EQ(env.World().CountCalls("Keyboard.GetDeviceStateKeyboard"), 1);
+    EXPECT_EQ(env.World().CountCalls("Keyboard.Read"), 1);
 }
 
 // The menu, the text screens and the movement share one test of a key:
@@ -97,7 +97,7 @@ TEST(TextScreen, WaitForEscapeTakesAnyNonZeroByteAsDown) {
     GameTestEnvironment env;
     env.World().heldKeys[platform::KEY_ESCAPE] = 0x01;
     WaitForEscape(env.engine);
-    EXPECT_EQ(env.World().CountCalls("Keyboard.GetDeviceStateKeyboard"), 1);
+    EXPECT_EQ(env.World().CountCalls("Keyboard.Read"), 1);
 }
 
 TEST(TextScreen, TextLengthCountsCharactersNotBytes) {

@@ -118,11 +118,11 @@ TEST_F(WeaponFixture, FirstShotComesOneFrameAfterThePress) {
     Mouse(true);
     EXPECT_EQ(game.weapon.BulletsLeft, 100.0f);
     EXPECT_EQ(game.round.Score, 50.0f);
-    const int flashUpdates = env.World().CountCalls("Device.SetLight");
+    const int flashUpdates = env.World().CountCalls("Renderer.SetLight");
     Update();
     EXPECT_FLOAT_EQ(game.weapon.BulletsLeft, 99.0f);
     EXPECT_FLOAT_EQ(game.round.Score, 49.0f);
-    EXPECT_EQ(env.World().CountCalls("Device.SetLight"), flashUpdates + 1);
+    EXPECT_EQ(env.World().CountCalls("Renderer.SetLight"), flashUpdates + 1);
 }
 
 TEST_F(WeaponFixture, FlashAndJoltOnEvenFramesOnly) {

@@ -67,7 +67,7 @@ protected:
 
     void SetUp() override {
         engine.ScreenSize = {640, 480};
-        ASSERT_TRUE(engine.InitDirectX() && engine.InitDirectDraw(TestHudFont()) && engine.InitDirect3D());
+        ASSERT_TRUE(engine.ProbeScreen() && engine.OpenScreen(TestHudFont()) && engine.CreateRenderer());
         platform.world.calls.clear();
     }
 

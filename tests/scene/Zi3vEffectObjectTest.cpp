@@ -236,8 +236,8 @@ TEST_F(EffectObjectTest, TextureSetNeverFails) {
     Write("Textures/Blood.bmp", "BM");
     pool.TextureSet(PathOf("Textures/Blood.bmp"));
     ASSERT_NE(pool.EffectTex, nullptr);
-    const std::vector<std::string> expectedCalls = {"Device.GetTextureFormatsEnum",
-                                                    "Display.CreateSurfaceFromFile(Blood.bmp)"};
+    const std::vector<std::string> expectedCalls = {"Renderer.CheckTextureSupport",
+                                                    "Screen.LoadBitmap(Blood.bmp,Texture)"};
     EXPECT_EQ(platform.world.calls, expectedCalls);
     const std::shared_ptr<platform::Surface> first = pool.EffectTex;
 
@@ -245,13 +245,13 @@ TEST_F(EffectObjectTest, TextureSetNeverFails) {
     EXPECT_EQ(pool.EffectTex, first);
 
     // Without the format list the surface is still asked for.
-    platform.world.failures["Device.GetTextureFormatsEnum"] = 1;
+    platform.world.failures["Renderer.CheckTextureSupport"] = 1;
     pool.TextureSet(PathOf("Textures/Blood.bmp"));
     EXPECT_NE(pool.EffectTex, first);
 
     Zi3vEffectObject noDevice(engine);
-    engine.Device.reset();
-    engine.DDraw.reset();
+    engine.Renderer.reset();
+    engine.Screen.reset();
     EXPECT_NO_THROW(noDevice.TextureSet(PathOf("Textures/Blood.bmp")));
     EXPECT_EQ(noDevice.EffectTex, nullptr);
 }

@@ -165,7 +165,7 @@ TEST_F(SceneTest, LightsStayOutOfTheDeviceUnlessAsked) {
     ASSERT_TRUE(mesh.CreateFromFile(path, false));
     EXPECT_EQ(mesh.GetLight(0).range, 21);
     EXPECT_EQ(engine.NextLightIndex, 0);
-    EXPECT_EQ(platform.world.CountCalls("Device.SetLight"), 0);
+    EXPECT_EQ(platform.world.CountCalls("Renderer.SetLight"), 0);
 }
 
 TEST_F(SceneTest, MaterialsMapAlphaFirstColours) {
@@ -188,61 +188,18 @@ TEST_F(SceneTest, MaterialsMapAlphaFirstColours) {
     EXPECT_EQ(m.power, 13);
 }
 
-// Passes every call to the in-memory display and keeps the description of
-// each bitmap surface asked for.
-class DescRecordingDisplay : public platform::Display {
-public:
-    explicit DescRecordingDisplay(std::shared_ptr<platform::Display> inner) : inner(std::move(inner)) {}
-
-    void SetCooperativeLevel(int32_t flags) override { inner->SetCooperativeLevel(flags); }
-    void SetDisplayMode(int32_t w, int32_t h, int32_t bpp) override { inner->SetDisplayMode(w, h, bpp); }
-    void RestoreDisplayMode() override { inner->RestoreDisplayMode(); }
-    std::vector<platform::DisplayMode> GetDisplayModesEnum() override { return inner->GetDisplayModesEnum(); }
-    std::shared_ptr<platform::Surface> CreateSurface(const platform::SurfaceDesc& desc) override {
-        return inner->CreateSurface(desc);
-    }
-    std::shared_ptr<platform::Surface> CreateSurfaceFromFile(const std::string& path,
-                                                             const platform::SurfaceDesc& desc) override {
-        bitmapDescs.push_back(desc);
-        return inner->CreateSurfaceFromFile(path, desc);
-    }
-    std::vector<std::string> GetDevicesEnum() override { return inner->GetDevicesEnum(); }
-    std::vector<platform::PixelFormat> GetEnumZBufferFormats(const std::string& guid) override {
-        return inner->GetEnumZBufferFormats(guid);
-    }
-    std::shared_ptr<platform::Device> CreateDevice(const std::string& guid,
-                                                   platform::Surface& target) override {
-        return inner->CreateDevice(guid, target);
-    }
-
-    std::vector<platform::SurfaceDesc> bitmapDescs;
-
-private:
-    std::shared_ptr<platform::Display> inner;
-};
-
-TEST_F(SceneTest, TexturesAreMadeFromTheListedBitmapsInTheFirstTextureFormat) {
-    auto display = std::make_shared<DescRecordingDisplay>(engine.DDraw);
-    engine.DDraw = display;
+TEST_F(SceneTest, TexturesAreLoadedFromTheListedBitmapsAfterTheTextureCheck) {
     const std::string path = WriteMesh("Mesh", {{1, 0, 1, 1}}, 2, 1);
     Zi3vObject mesh(engine);
     ASSERT_TRUE(mesh.CreateFromFile(path, false));
 
     const std::vector<std::string> expectedCalls = {
-        "Device.GetTextureFormatsEnum", "Display.CreateSurfaceFromFile(Tex0.bmp)",
-        "Device.GetTextureFormatsEnum", "Display.CreateSurfaceFromFile(Tex1.bmp)"};
+        "Renderer.CheckTextureSupport", "Screen.LoadBitmap(Tex0.bmp,Texture)", "Renderer.CheckTextureSupport",
+        "Screen.LoadBitmap(Tex1.bmp,Texture)"};
     EXPECT_EQ(platform.world.calls, expectedCalls);
-    const platform::PixelFormat first = engine.Device->GetTextureFormatsEnum().front();
-    ASSERT_EQ(display->bitmapDescs.size(), 2u);
-    for (const platform::SurfaceDesc& desc : display->bitmapDescs) {
-        EXPECT_EQ(desc.caps, platform::CAPS_TEXTURE);
-        EXPECT_EQ(desc.pixelFormat.flags, first.flags);
-        EXPECT_EQ(desc.width, 0);
-        EXPECT_EQ(desc.height, 0);
-    }
     // Each texture is its own surface, found again by its list position.
     platform.world.calls.clear();
-    engine.Device->SetTexture(0, mesh.GetTexture(1));
+    engine.Renderer->SetTexture(mesh.GetTexture(1));
     EXPECT_EQ(platform.world.currentTexture, "Tex1.bmp");
 }
 

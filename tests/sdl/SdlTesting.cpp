@@ -39,10 +39,10 @@ SurfacePixels ReadSurfacePixels(platform::Surface& surface) {
 
 int PresentCount(platform::Surface& surface) { return As<ColorSurface>(surface).Owner().PresentCount(); }
 
-uint32_t SoundPosition(platform::SoundBuffer& buffer) {
-    return As<MixerSoundBuffer>(buffer).CurrentPosition();
+uint32_t SoundPosition(platform::SoundEffect& effect) {
+    return As<MixerSoundEffect>(effect).CurrentPosition();
 }
 
-bool SoundIsPlaying(platform::SoundBuffer& buffer) { return As<MixerSoundBuffer>(buffer).IsPlaying(); }
+bool SoundIsPlaying(platform::SoundEffect& effect) { return As<MixerSoundEffect>(effect).IsPlaying(); }
 
 }  // namespace sdlplatform::testing

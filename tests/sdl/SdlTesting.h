@@ -1,6 +1,6 @@
 #pragma once
 // Looks into the real platform's objects for the display tests: what a
-// surface holds in video memory and where a sound buffer stands. A library
+// surface holds in video memory and where a sound effect stands. A library
 // of its own (tarvex_sdl_testing) that only the tests link, so that the
 // production backend holds no test hooks.
 #include <cstdint>
@@ -23,8 +23,8 @@ struct SurfacePixels {
 SurfacePixels ReadSurfacePixels(platform::Surface& surface);
 // How many times a picture went to the render window of the surface.
 int PresentCount(platform::Surface& surface);
-// Play position in bytes, and whether the buffer is sounding.
-uint32_t SoundPosition(platform::SoundBuffer& buffer);
-bool SoundIsPlaying(platform::SoundBuffer& buffer);
+// Play position in bytes, and whether the effect is sounding.
+uint32_t SoundPosition(platform::SoundEffect& effect);
+bool SoundIsPlaying(platform::SoundEffect& effect);
 
 }  // namespace sdlplatform::testing

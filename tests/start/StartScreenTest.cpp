@@ -101,21 +101,22 @@ TEST_F(StartScreenTest, SavedIndexIsUsedOnlyWhenItIsInTheList) {
     }
 }
 
-TEST_F(StartScreenTest, DeviceInfoNamesTheDeviceTheGameWillUse) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{platform::GUID_RGB_DEVICE}, "Render-Device: Software"},
-        {{platform::GUID_RGB_DEVICE, platform::GUID_HAL_DEVICE}, "Render-Device: Hardware"},
+TEST_F(StartScreenTest, DeviceInfoNamesTheRendererTheGameWillUse) {
+    using platform::RendererKind;
+    const std::vector<std::pair<std::vector<RendererKind>, std::string>> cases = {
+        {{RendererKind::Software}, "Render-Device: Software"},
+        {{RendererKind::Software, RendererKind::Hardware}, "Render-Device: Hardware"},
     };
-    for (const auto& [devices, shown] : cases) {
-        World().devices = devices;
+    for (const auto& [renderers, shown] : cases) {
+        World().renderers = renderers;
         view.deviceInfo.clear();
         LoadStartScreen(engine, view);
-        EXPECT_EQ(view.deviceInfo, shown) << devices.size() << " devices";
+        EXPECT_EQ(view.deviceInfo, shown) << renderers.size() << " renderers";
     }
 }
 
 TEST_F(StartScreenTest, NoGraphicsPlatformEndsTheProgramBeforeTheWindowShows) {
-    World().failures["Platform.CreateDisplay"] = -1;
+    World().failures["Platform.OpenScreen"] = -1;
     try {
         LoadStartScreen(engine, view);
         FAIL() << "the start-up went on";
@@ -123,8 +124,9 @@ TEST_F(StartScreenTest, NoGraphicsPlatformEndsTheProgramBeforeTheWindowShows) {
         EXPECT_NE(ended.status, 0);
     }
     ASSERT_EQ(World().messageBoxes.size(), 1u);
-    EXPECT_EQ(World().messageBoxes[0].text,
-              "There was an error while loading DirectX. DirectX 7 or higher is needed.");
+    EXPECT_EQ(
+        World().messageBoxes[0].text,
+        "There was an error while opening the display. An X display with OpenGL 3.3 or higher is needed.");
     EXPECT_EQ(World().messageBoxes[0].icon, MessageIcon::Error);
     EXPECT_EQ(World().messageBoxes[0].title, "Tarvex");
     EXPECT_TRUE(view.entries.empty());
@@ -147,7 +149,7 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
     EXPECT_TRUE(MenuShown());
 
     // The named steps in their order: the start window goes, the render
-    // window comes, the display is taken and the device made, the cursor
+    // window comes, the screen goes full screen and the renderer is made, the cursor
     // hides, and only then does the menu read the keyboard.
     const auto& calls = World().calls;
     const auto first = [&](const std::string& prefix) {
@@ -156,8 +158,8 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
                calls.begin();
     };
     const std::vector<std::string> steps = {
-        "StartView.Hide",       "Windows.ShowRenderWindow",  "Display.SetDisplayMode",
-        "Display.CreateDevice", "Windows.ShowCursor(false)", "Keyboard.GetDeviceStateKeyboard"};
+        "StartView.Hide",        "Windows.ShowRenderWindow",  "Screen.EnterFullScreen",
+        "Screen.CreateRenderer", "Windows.ShowCursor(false)", "Keyboard.Read"};
     for (size_t step = 0; step < steps.size(); ++step) {
         EXPECT_LT(first(steps[step]), static_cast<std::ptrdiff_t>(calls.size()))
             << steps[step] << " never came";
@@ -176,7 +178,7 @@ TEST_F(StartScreenTest, EnterSavesTheTrimmedNameAndRunsTheMenuInFullScreen) {
 }
 
 // The near and far planes handed to the projection at ENTER, read back from
-// the matrix the device was given: its third column holds far / (far - near)
+// the matrix the renderer was given: its third column holds far / (far - near)
 // and -near times that.
 TEST_F(StartScreenTest, EnterSetsTheProjectionFromOneHundredthToAThousand) {
     LoadStartScreen(engine, view);
@@ -184,10 +186,9 @@ TEST_F(StartScreenTest, EnterSetsTheProjectionFromOneHundredthToAThousand) {
     view.name = "Ann";
     EXPECT_EQ(EnterAndExit(), 0);
 
-    EXPECT_EQ(
-        World().CountCalls("Device.SetTransform(" + std::to_string(platform::TRANSFORM_PROJECTION) + ")"), 1);
-    ASSERT_EQ(World().transforms.count(platform::TRANSFORM_PROJECTION), 1u);
-    const Matrix& projection = World().transforms[platform::TRANSFORM_PROJECTION];
+    EXPECT_EQ(World().CountCalls("Renderer.SetTransform(Projection)"), 1);
+    ASSERT_EQ(World().transforms.count(platform::TransformKind::Projection), 1u);
+    const Matrix& projection = World().transforms[platform::TransformKind::Projection];
     const double q = projection.m[2][2];
     const double nearPlane = -projection.m[3][2] / q;
     const double farPlane = q * nearPlane / (q - 1.0);
@@ -209,7 +210,7 @@ TEST_F(StartScreenTest, BlankNameIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(World().messageBoxes[0].title, "Tarvex");
     EXPECT_FALSE(fs::exists(directory.Path() / "Data" / "Setting.dat"));
     EXPECT_EQ(World().CountCalls("StartView.Hide"), 0);
-    EXPECT_EQ(World().CountCalls("Display.SetDisplayMode"), 0);
+    EXPECT_EQ(World().CountCalls("Screen.EnterFullScreen"), 0);
 }
 
 TEST_F(StartScreenTest, UnwritableSettingsAreReportedAndTheGameGoesOn) {
@@ -227,10 +228,11 @@ TEST_F(StartScreenTest, UnwritableSettingsAreReportedAndTheGameGoesOn) {
 
 TEST_F(StartScreenTest, EachBringUpFailureHasItsMessageAndEndsTheProgram) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Display.SetDisplayMode", "There was an error while loading DirectDraw."},
-        {"Display.CreateDevice", "There was an error while loading Direct3D."},
-        {"Input.CreateDevice", "There was an error while loading DirectInput."},
-        {"Platform.CreateSound", "There was an error while loading DirectSound."},
+        {"Screen.EnterFullScreen", "There was an error while switching the display to full screen."},
+        {"Screen.CreateRenderer",
+         "There was an error while creating the OpenGL renderer. OpenGL 3.3 or higher is needed."},
+        {"Input.OpenMouse", "There was an error while opening the keyboard and the mouse."},
+        {"Platform.OpenSound", "There was an error while opening the sound device or loading the sounds."},
     };
     for (const auto& [failingCall, message] : cases) {
         testplatform::TestPlatform failing(directory.Path().string());
@@ -250,7 +252,7 @@ TEST_F(StartScreenTest, EachBringUpFailureHasItsMessageAndEndsTheProgram) {
         EXPECT_EQ(failing.world.messageBoxes[0].text, message);
         EXPECT_EQ(failing.world.messageBoxes[0].icon, MessageIcon::Error);
         EXPECT_EQ(failing.world.messageBoxes[0].title, "Tarvex");
-        EXPECT_EQ(failing.world.CountCalls("Display.RestoreDisplayMode"), 1) << failingCall;
+        EXPECT_EQ(failing.world.CountCalls("Screen.LeaveFullScreen"), 1) << failingCall;
         EXPECT_TRUE(failing.world.texts.empty()) << failingCall;
     }
 }

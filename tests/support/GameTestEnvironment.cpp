@@ -20,8 +20,8 @@ GameTestEnvironment::GameTestEnvironment(bool copyAssets)
         directory.Write("Sounds/Walk.wav", "RIFF");
     }
     engine.ScreenSize = {640, 480};
-    if (!engine.InitDirectX() || !engine.InitDirectDraw(TestHudFont()) || !engine.InitDirect3D() ||
-        !engine.InitDirectInput() || !engine.InitDirectSound()) {
+    if (!engine.ProbeScreen() || !engine.OpenScreen(TestHudFont()) || !engine.CreateRenderer() ||
+        !engine.OpenInput() || !engine.OpenSound()) {
         throw std::runtime_error("the in-memory platform did not come up");
     }
     game = std::make_unique<Game>(engine);

@@ -6,47 +6,44 @@ using namespace platform;
 
 namespace bench {
 
-void DrawRecorder::SetTextureStageState(int32_t stage, int32_t type, int32_t value) {
-    real->SetTextureStageState(stage, type, value);
-    if (type == TEXTURESTAGE_MAGFILTER) {
-        state.linearMagnification = value == TEXTUREFILTER_LINEAR;
-    } else if (type == TEXTURESTAGE_MINFILTER) {
-        state.linearMinification = value == TEXTUREFILTER_LINEAR;
+void DrawRecorder::SetLinearFiltering() {
+    real->SetLinearFiltering();
+    state.linearFiltering = true;
+}
+
+void DrawRecorder::SetAmbientLight(uint32_t color) {
+    real->SetAmbientLight(color);
+    state.ambient = color;
+}
+
+void DrawRecorder::SetCullMode(uint32_t mode) {
+    real->SetCullMode(mode);
+    state.cullMode = mode;
+}
+
+void DrawRecorder::SetTransform(TransformKind kind, const Matrix& matrix) {
+    real->SetTransform(kind, matrix);
+    (kind == TransformKind::View ? state.view : state.projection) = matrix;
+}
+
+void DrawRecorder::GrowLightSlots(int32_t slot) {
+    if (slot >= 0 && static_cast<size_t>(slot) >= state.lights.size()) {
+        state.lights.resize(static_cast<size_t>(slot) + 1);
+        state.lightEnabled.resize(static_cast<size_t>(slot) + 1);
     }
 }
 
-void DrawRecorder::SetRenderState(int32_t type, uint32_t value) {
-    real->SetRenderState(type, value);
-    if (type == RENDERSTATE_CULLMODE) {
-        state.cullMode = value;
-    } else if (type == RENDERSTATE_AMBIENT) {
-        state.ambient = value;
-    }
-}
-
-void DrawRecorder::SetTransform(int32_t type, const Matrix& matrix) {
-    real->SetTransform(type, matrix);
-    (type == TRANSFORM_VIEW ? state.view : state.projection) = matrix;
-}
-
-void DrawRecorder::GrowLightSlots(int32_t index) {
-    if (index >= 0 && static_cast<size_t>(index) >= state.lights.size()) {
-        state.lights.resize(static_cast<size_t>(index) + 1);
-        state.lightEnabled.resize(static_cast<size_t>(index) + 1);
-    }
-}
-
-void DrawRecorder::SetLight(int32_t index, const LightRecord& light) {
-    real->SetLight(index, light);
-    GrowLightSlots(index);
-    state.lights[static_cast<size_t>(index)] = light;
+void DrawRecorder::SetLight(int32_t slot, const LightRecord& light) {
+    real->SetLight(slot, light);
+    GrowLightSlots(slot);
+    state.lights[static_cast<size_t>(slot)] = light;
     state.lightsChanged = true;
 }
 
-void DrawRecorder::LightEnable(int32_t index, bool on) {
-    real->LightEnable(index, on);
-    GrowLightSlots(index);
-    state.lightEnabled[static_cast<size_t>(index)] = on;
+void DrawRecorder::EnableLight(int32_t slot, bool on) {
+    real->EnableLight(slot, on);
+    GrowLightSlots(slot);
+    state.lightEnabled[static_cast<size_t>(slot)] = on;
     state.lightsChanged = true;
 }
 
@@ -55,8 +52,8 @@ void DrawRecorder::SetMaterial(const MaterialRecord& material) {
     state.material = material;
 }
 
-void DrawRecorder::SetTexture(int32_t stage, const std::shared_ptr<Surface>& texture) {
-    real->SetTexture(stage, texture);
+void DrawRecorder::SetTexture(const std::shared_ptr<Surface>& texture) {
+    real->SetTexture(texture);
     const auto* picture = dynamic_cast<const sdlplatform::ColorSurface*>(texture.get());
     state.texture = picture ? picture->Picture().Texture() : 0;
 }
@@ -76,17 +73,15 @@ void DrawRecorder::BeginScene() {
     }
 }
 
-void DrawRecorder::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z,
-                         uint32_t stencil) {
-    real->Clear(rects, flags, color, z, stencil);
+void DrawRecorder::Clear(const Rect& rect, uint32_t flags, uint32_t color, float depth) {
+    real->Clear(rect, flags, color, depth);
     if (RecordedFrame* frame = Current(); frame && (flags & CLEAR_TARGET)) {
         frame->clearColor = color;
     }
 }
 
-void DrawRecorder::DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
-                                 int32_t count) {
-    real->DrawPrimitive(primitiveType, vertexFormat, vertices, count);
+void DrawRecorder::DrawTriangles(const Vertex* vertices, int32_t count) {
+    real->DrawTriangles(vertices, count);
     RecordedFrame* frame = Current();
     if (!frame || count < 3) {
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// A 3D device that passes every call on to the real one and, while asked
+// A renderer that passes every call on to the real one and, while asked
 // to, writes down what a frame submitted: the camera, the lights, the
 // texture, material and cull mode of each draw and a copy of its vertices.
 // The raw replay draws exactly that again without the engine in between.
@@ -34,13 +34,12 @@ struct RecordedFrame {
     std::vector<RecordedDraw> draws;
 };
 
-// What the device was told, kept whether or not a frame is being recorded.
-struct DeviceState {
+// What the renderer was told, kept whether or not a frame is being recorded.
+struct RendererState {
     Matrix view;
     Matrix projection;
     uint32_t ambient = 0;
-    bool linearMagnification = false;
-    bool linearMinification = false;
+    bool linearFiltering = false;
     GLuint texture = 0;
     MaterialRecord material;
     uint32_t cullMode = platform::CULL_COUNTERCLOCKWISE;
@@ -49,40 +48,39 @@ struct DeviceState {
     bool lightsChanged = true;
 };
 
-class DrawRecorder : public platform::Device {
+class DrawRecorder : public platform::Renderer {
 public:
-    explicit DrawRecorder(std::shared_ptr<platform::Device> real) : real(std::move(real)) {}
+    explicit DrawRecorder(std::shared_ptr<platform::Renderer> real) : real(std::move(real)) {}
 
     // Frames recorded from now on go to `frames`, one per BeginScene.
     void Record(std::vector<RecordedFrame>* frames) { recording = frames; }
-    const DeviceState& State() const { return state; }
+    const RendererState& State() const { return state; }
 
     void SetViewport(const platform::Viewport& viewport) override { real->SetViewport(viewport); }
-    void SetTextureStageState(int32_t stage, int32_t type, int32_t value) override;
-    void SetRenderState(int32_t type, uint32_t value) override;
-    void SetTransform(int32_t type, const Matrix& matrix) override;
-    void SetLight(int32_t index, const LightRecord& light) override;
-    LightRecord GetLight(int32_t index) override { return real->GetLight(index); }
-    void LightEnable(int32_t index, bool on) override;
-    bool GetLightEnable(int32_t index) override { return real->GetLightEnable(index); }
+    void SetLinearFiltering() override;
+    void SetAmbientLight(uint32_t color) override;
+    void SetCullMode(uint32_t mode) override;
+    void SetTransform(platform::TransformKind kind, const Matrix& matrix) override;
+    void SetLight(int32_t slot, const LightRecord& light) override;
+    LightRecord GetLight(int32_t slot) override { return real->GetLight(slot); }
+    void EnableLight(int32_t slot, bool on) override;
+    bool IsLightEnabled(int32_t slot) override { return real->IsLightEnabled(slot); }
+    void PinLight(int32_t slot, bool pinned) override { real->PinLight(slot, pinned); }
+    bool IsLightPinned(int32_t slot) override { return real->IsLightPinned(slot); }
     void SetMaterial(const MaterialRecord& material) override;
-    void SetTexture(int32_t stage, const std::shared_ptr<platform::Surface>& texture) override;
-    std::vector<platform::PixelFormat> GetTextureFormatsEnum() override {
-        return real->GetTextureFormatsEnum();
-    }
+    void SetTexture(const std::shared_ptr<platform::Surface>& texture) override;
+    void CheckTextureSupport() override { real->CheckTextureSupport(); }
     void BeginScene() override;
-    void Clear(const std::vector<platform::Rect>& rects, uint32_t flags, uint32_t color, float z,
-               uint32_t stencil) override;
-    void DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
-                       int32_t count) override;
+    void Clear(const platform::Rect& rect, uint32_t flags, uint32_t color, float depth) override;
+    void DrawTriangles(const Vertex* vertices, int32_t count) override;
     void EndScene() override { real->EndScene(); }
 
 private:
-    void GrowLightSlots(int32_t index);
+    void GrowLightSlots(int32_t slot);
     RecordedFrame* Current();
 
-    std::shared_ptr<platform::Device> real;
-    DeviceState state;
+    std::shared_ptr<platform::Renderer> real;
+    RendererState state;
     std::vector<RecordedFrame>* recording = nullptr;
 };
 

@@ -166,8 +166,8 @@ struct Replay {
 
     // The driver compiles its shader variants on first use; that belongs to
     // no frame.
-    void Prepare(Resolution resolution, const DeviceState& device) {
-        renderer = std::make_unique<RawRenderer>(resolution.width, resolution.height, device, frames);
+    void Prepare(Resolution resolution, const RendererState& state) {
+        renderer = std::make_unique<RawRenderer>(resolution.width, resolution.height, state, frames);
         for (const RecordedFrame& frame : frames) {
             renderer->DrawFrame(&frame);
         }
@@ -246,8 +246,8 @@ ResolutionFigures MeasureResolution(const Options& options, Resolution resolutio
     figures.fullPoolDecals = session.DecalCapacity();
     Replay fullPool;
     session.Play(options.frames, figures.fullPoolDecals, recordEvery, &fullPool.frames);
-    plain.Prepare(resolution, session.Device());
-    fullPool.Prepare(resolution, session.Device());
+    plain.Prepare(resolution, session.Renderer());
+    fullPool.Prepare(resolution, session.Renderer());
     // The driver meets some state combinations only when the replays run
     // between the game's frames; it compiles for them once, here.
     RawTimer warmUp(plain, fullPool, WARM_UP_FRAMES);

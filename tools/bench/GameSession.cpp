@@ -71,21 +71,21 @@ GameSession::GameSession(const std::string& programDirectory, int16_t width, int
 
 GameSession::~GameSession() {
     platform->OnProcessEvents(nullptr);
-    engine->ShutdownDirectX();
+    engine->Shutdown();
 }
 
 // The steps of "ENTER" from the render window on, as the start screen runs
 // them; failures are fatal here, a benchmark of half a game means nothing.
 void GameSession::BringUp(int16_t width, int16_t height) {
-    if (!engine->InitDirectX()) {
-        throw std::runtime_error("the display could not be brought up");
+    if (!engine->ProbeScreen()) {
+        throw std::runtime_error("the display could not be probed");
     }
     engine->ScreenSize = ScreenSizeValue{width, height};
     ownPlatform->Windows().ShowRenderWindow();
     ownPlatform->Windows().ProcessEvents();
-    if (!engine->InitDirectDraw(HUD_FONT) || !engine->InitDirect3D() || !engine->InitDirectInput() ||
-        !engine->InitDirectSound()) {
-        throw std::runtime_error("the devices could not be brought up");
+    if (!engine->OpenScreen(HUD_FONT) || !engine->CreateRenderer() || !engine->OpenInput() ||
+        !engine->OpenSound()) {
+        throw std::runtime_error("the screen, renderer, input or sound could not be brought up");
     }
     engine->SetProjection(0.01f, 1000.0f);
     ownPlatform->Windows().ShowCursor(false);
@@ -96,7 +96,7 @@ int GameSession::DecalCapacity() const {
     return blood.FileVcnt > 0 ? blood.EffectVmax / blood.FileVcnt : 0;
 }
 
-const DeviceState& GameSession::Device() const { return platform->Recorder()->State(); }
+const RendererState& GameSession::Renderer() const { return platform->Recorder()->State(); }
 
 // Decals on a grid over the whole floor, as if the bot had died all over
 // the level; the grid is the same in every run.
@@ -131,7 +131,7 @@ GameRun GameSession::Play(int frames, int decals, int recordEvery, std::vector<R
     firstGame = false;
     LayDecals(decals);
     run.decalVertices = game->bot.Blood.EffectVcnt;
-    Required(engine->Mouse).Acquire();
+    Required(engine->Mouse).Capture();
 
     // ProcessEvents call 0 comes before the first frame, call k at the
     // start of frame k's updates; so frame k lasts from call k to call k+1.

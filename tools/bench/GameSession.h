@@ -1,5 +1,5 @@
 #pragma once
-// The real program at one resolution: the devices brought up the way the
+// The real program at one resolution: brought up the way the
 // start screen does it, then whole games played by the autopilot on the
 // stepped clock, each timed frame by frame.
 #include <chrono>
@@ -51,7 +51,7 @@ public:
                  const std::function<void()>& betweenFrames = nullptr);
     // Decals the pool can hold with the shipped decal shape.
     int DecalCapacity() const;
-    const DeviceState& Device() const;
+    const RendererState& Renderer() const;
 
 private:
     void BringUp(int16_t width, int16_t height);

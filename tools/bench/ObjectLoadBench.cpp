@@ -109,7 +109,7 @@ void LoadObject(benchmark::State& state) {
     testplatform::TestPlatform platform(Files().Root());
     Zi3v engine(platform);
     engine.ScreenSize = {640, 480};
-    if (!engine.InitDirectX() || !engine.InitDirectDraw(platform::FontDesc{}) || !engine.InitDirect3D()) {
+    if (!engine.ProbeScreen() || !engine.OpenScreen(platform::FontDesc{}) || !engine.CreateRenderer()) {
         state.SkipWithError("the in-memory platform did not come up");
         return;
     }

@@ -19,7 +19,7 @@ constexpr GLuint LIGHT_BINDING = 1;
 constexpr int MAX_LIGHTS = 64;
 constexpr int FLOATS_PER_LIGHT = 24;
 
-// The same per-vertex lighting as the game's device: global ambient plus
+// The same per-vertex lighting as the game's renderer: global ambient plus
 // each light's ambient and diffuse with range, attenuation and spot cone.
 const char* VERTEX_SOURCE = R"(#version 330 core
 layout(location = 0) in vec3 Position;
@@ -105,7 +105,7 @@ void AppendLight(std::vector<float>& out, const LightRecord& light) {
 
 }  // namespace
 
-RawRenderer::RawRenderer(int width, int height, const DeviceState& device,
+RawRenderer::RawRenderer(int width, int height, const RendererState& renderer,
                          const std::vector<RecordedFrame>& frames)
     : width(width), height(height), frames(frames) {
     CreateProgram();
@@ -124,8 +124,8 @@ RawRenderer::RawRenderer(int width, int height, const DeviceState& device,
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, tu)));
     glGenSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, device.linearMagnification ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, device.linearMinification ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, renderer.linearFiltering ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, renderer.linearFiltering ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenBuffers(1, &lightBuffer);
@@ -194,13 +194,13 @@ void RawRenderer::CreateTarget() {
     }
 }
 
-// Packing is set-up work: the game's device does it once per change too,
+// Packing is set-up work: the game's renderer does it once per change too,
 // which is a few hundred bytes; the upload stays inside the frame.
 void RawRenderer::PackLights(const std::vector<RecordedFrame>& recorded) {
     for (const RecordedFrame& frame : recorded) {
         auto& sets = packedLights.emplace_back();
         for (const auto& lights : frame.lightSets) {
-            // The device shades the most recently registered of the enabled
+            // The renderer shades the most recently registered of the enabled
             // lights, the highest slots, newest first.
             const int count = std::min<int>(static_cast<int>(lights.size()), MAX_LIGHTS);
             std::vector<float> floats;

@@ -2,7 +2,7 @@
 // The recorded frames drawn again straight through OpenGL, with no engine,
 // game or text overlay in between: what OpenGL itself needs for the same
 // picture. Like the game it draws into an offscreen picture of the game's
-// size with a z-buffer, uploads each draw's vertices on their own, changes
+// size with a depth buffer, uploads each draw's vertices on their own, changes
 // texture, material, cull mode and lights only when they differ from the
 // draw before, lights per vertex the same way, and then scales the picture
 // onto the window and swaps. Without a frame it only clears, copies and
@@ -17,7 +17,8 @@ namespace bench {
 
 class RawRenderer {
 public:
-    RawRenderer(int width, int height, const DeviceState& device, const std::vector<RecordedFrame>& frames);
+    RawRenderer(int width, int height, const RendererState& renderer,
+                const std::vector<RecordedFrame>& frames);
     ~RawRenderer();
     RawRenderer(const RawRenderer&) = delete;
     RawRenderer& operator=(const RawRenderer&) = delete;

@@ -6,60 +6,55 @@ namespace bench {
 
 namespace {
 
-class RecordingDisplay : public Display {
+class RecordingScreen : public Screen {
 public:
-    RecordingDisplay(std::shared_ptr<Display> real, DrawRecorder*& recorder)
+    RecordingScreen(std::shared_ptr<Screen> real, DrawRecorder*& recorder)
         : real(std::move(real)), recorder(recorder) {}
 
-    void SetCooperativeLevel(int32_t flags) override { real->SetCooperativeLevel(flags); }
-    void SetDisplayMode(int32_t width, int32_t height, int32_t bits) override {
-        real->SetDisplayMode(width, height, bits);
+    std::vector<DisplayMode> ListModes() override { return real->ListModes(); }
+    std::vector<RendererKind> ListRenderers() override { return real->ListRenderers(); }
+    void EnterFullScreen(int32_t width, int32_t height) override { real->EnterFullScreen(width, height); }
+    void LeaveFullScreen() override { real->LeaveFullScreen(); }
+    std::shared_ptr<Surface> CreateFlipChain() override { return real->CreateFlipChain(); }
+    std::vector<DepthFormat> ListDepthFormats(RendererKind kind) override {
+        return real->ListDepthFormats(kind);
     }
-    void RestoreDisplayMode() override { real->RestoreDisplayMode(); }
-    std::vector<DisplayMode> GetDisplayModesEnum() override { return real->GetDisplayModesEnum(); }
-    std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc) override {
-        return real->CreateSurface(desc);
+    std::shared_ptr<Surface> LoadBitmap(const std::string& path, BitmapUse use) override {
+        return real->LoadBitmap(path, use);
     }
-    std::shared_ptr<Surface> CreateSurfaceFromFile(const std::string& path,
-                                                   const SurfaceDesc& desc) override {
-        return real->CreateSurfaceFromFile(path, desc);
-    }
-    std::vector<std::string> GetDevicesEnum() override { return real->GetDevicesEnum(); }
-    std::vector<PixelFormat> GetEnumZBufferFormats(const std::string& guid) override {
-        return real->GetEnumZBufferFormats(guid);
-    }
-    std::shared_ptr<Device> CreateDevice(const std::string& guid, Surface& target) override {
-        auto device = std::make_shared<DrawRecorder>(real->CreateDevice(guid, target));
-        recorder = device.get();
-        return device;
+    std::shared_ptr<Renderer> CreateRenderer(RendererKind kind, Surface& target) override {
+        auto renderer = std::make_shared<DrawRecorder>(real->CreateRenderer(kind, target));
+        recorder = renderer.get();
+        return renderer;
     }
 
 private:
-    std::shared_ptr<Display> real;
+    std::shared_ptr<Screen> real;
     DrawRecorder*& recorder;
 };
 
-class ScriptedDevice : public InputDevice {
+class ScriptedKeyboard : public Keyboard {
 public:
-    ScriptedDevice(Pilot*& pilot, bool isKeyboard) : pilot(pilot), isKeyboard(isKeyboard) {}
+    explicit ScriptedKeyboard(Pilot*& pilot) : pilot(pilot) {}
 
-    void SetCommonDataFormat(int32_t) override {}
-    void SetCooperativeLevel(int32_t) override {}
-    void Acquire() override {}
-    void Unacquire() override {}
-    void GetDeviceStateKeyboard(KeyboardState& keys) override {
-        if (!isKeyboard) {
-            throw PlatformError("not a keyboard");
-        }
+    void Read(KeyboardState& keys) override {
         keys.fill(0);
         if (pilot) {
             pilot->ReadKeys(keys);
         }
     }
-    void GetDeviceStateMouse(MouseState& mouse) override {
-        if (isKeyboard) {
-            throw PlatformError("not a mouse");
-        }
+
+private:
+    Pilot*& pilot;
+};
+
+class ScriptedMouse : public Mouse {
+public:
+    explicit ScriptedMouse(Pilot*& pilot) : pilot(pilot) {}
+
+    void Capture() override {}
+    void Release() override {}
+    void Read(MouseState& mouse) override {
         mouse = MouseState{};
         if (pilot) {
             pilot->ReadMouse(mouse);
@@ -68,17 +63,16 @@ public:
 
 private:
     Pilot*& pilot;
-    bool isKeyboard;
 };
 
 class ScriptedInput : public Input {
 public:
     explicit ScriptedInput(Pilot*& pilot) : pilot(pilot) {}
 
-    int32_t GetDeviceCount(int32_t) override { return 1; }
-    std::shared_ptr<InputDevice> CreateDevice(const std::string& guid) override {
-        return std::make_shared<ScriptedDevice>(pilot, guid == GUID_SYSKEYBOARD);
-    }
+    int32_t CountKeyboards() override { return 1; }
+    int32_t CountMice() override { return 1; }
+    std::shared_ptr<Keyboard> OpenKeyboard() override { return std::make_shared<ScriptedKeyboard>(pilot); }
+    std::shared_ptr<Mouse> OpenMouse() override { return std::make_shared<ScriptedMouse>(pilot); }
 
 private:
     Pilot*& pilot;
@@ -117,11 +111,11 @@ ScriptedPlatform::ScriptedPlatform(std::unique_ptr<Platform> real)
 
 ScriptedPlatform::~ScriptedPlatform() = default;
 
-std::shared_ptr<Display> ScriptedPlatform::CreateDisplay() {
-    return std::make_shared<RecordingDisplay>(real->CreateDisplay(), recorder);
+std::shared_ptr<Screen> ScriptedPlatform::OpenScreen() {
+    return std::make_shared<RecordingScreen>(real->OpenScreen(), recorder);
 }
 
-std::shared_ptr<Input> ScriptedPlatform::CreateInput() { return std::make_shared<ScriptedInput>(pilot); }
+std::shared_ptr<Input> ScriptedPlatform::OpenInput() { return std::make_shared<ScriptedInput>(pilot); }
 
 WindowSystem& ScriptedPlatform::Windows() { return *windows; }
 

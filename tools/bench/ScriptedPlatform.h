@@ -1,6 +1,6 @@
 #pragma once
 // The real platform with a script in place of the player and the clock:
-// display, surfaces, sound and the desktop are the real ones, the 3D device
+// screen, surfaces, sound and the desktop are the real ones, the renderer
 // is wrapped by a DrawRecorder, keyboard and mouse come from a Pilot, and
 // the game clock advances by a fixed step at every frame, so a game runs
 // the same way every time however long its frames really take.
@@ -53,9 +53,9 @@ public:
     explicit ScriptedPlatform(std::unique_ptr<platform::Platform> real);
     ~ScriptedPlatform() override;
 
-    std::shared_ptr<platform::Display> CreateDisplay() override;
-    std::shared_ptr<platform::Input> CreateInput() override;
-    std::shared_ptr<platform::Sound> CreateSound() override { return real->CreateSound(); }
+    std::shared_ptr<platform::Screen> OpenScreen() override;
+    std::shared_ptr<platform::Input> OpenInput() override;
+    std::shared_ptr<platform::Sound> OpenSound() override { return real->OpenSound(); }
     platform::WindowSystem& Windows() override;
     platform::Clock& GameClock() override { return clock; }
     platform::RandomSource& Random() override { return real->Random(); }
@@ -65,7 +65,7 @@ public:
     SteppedClock& Clock() { return clock; }
     // Until a pilot sits, no key is down and the mouse stands still.
     void Seat(Pilot* newPilot) { pilot = newPilot; }
-    // The device made by the last display's CreateDevice, or null.
+    // The renderer made by the last screen's CreateRenderer, or null.
     DrawRecorder* Recorder() const { return recorder; }
     // Runs at the start of every ProcessEvents, before the real one.
     void OnProcessEvents(std::function<void()> hook);

@@ -49,11 +49,11 @@ struct LevelWorld {
         scratch.Write("Sounds/Shoot.wav", "RIFF");
         scratch.Write("Sounds/Walk.wav", "RIFF");
         engine.ScreenSize = {640, 480};
-        engine.InitDirectX();
-        engine.InitDirectDraw(platform::FontDesc{"Courier New", 24.0f, true, false});
-        engine.InitDirect3D();
-        engine.InitDirectInput();
-        engine.InitDirectSound();
+        engine.ProbeScreen();
+        engine.OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false});
+        engine.CreateRenderer();
+        engine.OpenInput();
+        engine.OpenSound();
     }
 
     FuzzScratch scratch;
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fake.heldKeys = {};
     fake.clockNow = 3600.0f;
     fake.clockStep = SECONDS_PER_FRAME;
-    world.engine.DX().Random().Seed(1.0f);
+    world.engine.Platform().Random().Seed(1.0f);
 
     auto game = std::make_unique<Game>(world.engine);
     LoadLevelObjects(*game, true);

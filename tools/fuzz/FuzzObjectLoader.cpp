@@ -16,9 +16,9 @@ struct LoaderWorld {
     LoaderWorld() : platform(scratch.Path().string()), engine(platform) {
         scratch.Write("Textures/Plain.bmp", "BM");
         engine.ScreenSize = {640, 480};
-        engine.InitDirectX();
-        engine.InitDirectDraw(platform::FontDesc{"Courier New", 24.0f, true, false});
-        engine.InitDirect3D();
+        engine.ProbeScreen();
+        engine.OpenScreen(platform::FontDesc{"Courier New", 24.0f, true, false});
+        engine.CreateRenderer();
     }
 
     FuzzScratch scratch;

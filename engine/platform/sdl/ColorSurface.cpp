@@ -28,25 +28,17 @@ RenderTarget& ColorSurface::BindForDrawing() {
     return *picture;
 }
 
-std::shared_ptr<platform::Surface> ColorSurface::GetAttachedSurface(uint32_t caps) {
-    if ((caps & platform::CAPS_BACKBUFFER) && backBuffer) {
-        return backBuffer;
+std::shared_ptr<platform::Surface> ColorSurface::BackBuffer() {
+    if (!backBuffer) {
+        throw platform::PlatformError("only the visible surface of a flip chain has a back buffer");
     }
-    if ((caps & platform::CAPS_ZBUFFER) && depth) {
-        return depth;
-    }
-    throw platform::PlatformError("no such surface is attached");
+    return backBuffer;
 }
 
-void ColorSurface::AddAttachedSurface(const std::shared_ptr<platform::Surface>& surface) {
-    auto zBuffer = std::dynamic_pointer_cast<DepthSurface>(surface);
-    if (!zBuffer) {
-        throw platform::PlatformError("only a z-buffer can be attached");
-    }
-    if (zBuffer->Width() != Width() || zBuffer->Height() != Height()) {
-        throw platform::PlatformError("the z-buffer's size differs from the surface's");
-    }
-    depth = std::move(zBuffer);
+// Of any format asked for, the depth buffer holds 24 bits of depth: nothing
+// draws with stencil.
+void ColorSurface::AttachDepthBuffer(const platform::DepthFormat&) {
+    depth = std::make_unique<DepthBuffer>(session, Width(), Height());
 }
 
 void ColorSurface::SetFont(const platform::FontDesc& desc) { font = session->Texts().Font(desc); }
@@ -63,17 +55,17 @@ void ColorSurface::DrawText(int32_t x, int32_t y, const std::string& text) {
     }
     const TextImage* image = session->Texts().Render(font, text);
     if (image) {
-        session->Flat().DrawText(*picture, x, y, *image, foreColor);
+        session->Flat().DrawText(*picture, x, y, *image, textColor);
         Drawn();
     }
 }
 
 void ColorSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    session->Flat().DrawLine(*picture, x1, y1, x2, y2, foreColor);
+    session->Flat().DrawLine(*picture, x1, y1, x2, y2, textColor);
     Drawn();
 }
 
-void ColorSurface::Blt(platform::Surface& source) {
+void ColorSurface::CopyFrom(platform::Surface& source) {
     auto* pictureSource = dynamic_cast<ColorSurface*>(&source);
     if (!pictureSource || pictureSource == this) {
         throw platform::PlatformError("the copy needs another surface with a picture");

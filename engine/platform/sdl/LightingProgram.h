@@ -14,7 +14,7 @@ namespace sdlplatform {
 
 class LightingProgram {
 public:
-    // At most this many lights shade; the device passes the most recently
+    // At most this many lights shade; the renderer passes the most recently
     // registered of the enabled ones.
     static constexpr int MAX_LIGHTS = 64;
 

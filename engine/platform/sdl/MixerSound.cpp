@@ -47,7 +47,7 @@ int MixerDevice::AllocateChannel() {
     return channels - 1;
 }
 
-MixerSoundBuffer::MixerSoundBuffer(std::shared_ptr<MixerDevice> device, const std::string& path)
+MixerSoundEffect::MixerSoundEffect(std::shared_ptr<MixerDevice> device, const std::string& path)
     : device(std::move(device)) {
     wave = Mix_LoadWAV(path.c_str());
     if (!wave) {
@@ -62,50 +62,30 @@ MixerSoundBuffer::MixerSoundBuffer(std::shared_ptr<MixerDevice> device, const st
     playing.volume = wave->volume;
 }
 
-MixerSoundBuffer::~MixerSoundBuffer() {
+MixerSoundEffect::~MixerSoundEffect() {
     Mix_HaltChannel(channel);
     Mix_FreeChunk(wave);
 }
 
-uint32_t MixerSoundBuffer::CurrentPosition() const {
+uint32_t MixerSoundEffect::CurrentPosition() const {
     if (!started) {
         return position;
     }
     const uint64_t elapsed = (SDL_GetTicks64() - startTicks) * device->BytesPerSecond() / 1000;
-    const uint64_t played = startPosition + elapsed - elapsed % device->FrameSize();
-    if (looping) {
-        return static_cast<uint32_t>(played % wave->alen);
-    }
-    return played >= wave->alen ? 0 : static_cast<uint32_t>(played);
+    return static_cast<uint32_t>((startPosition + elapsed - elapsed % device->FrameSize()) % wave->alen);
 }
 
-bool MixerSoundBuffer::IsPlaying() const { return started && Mix_Playing(channel) != 0; }
+bool MixerSoundEffect::IsPlaying() const { return started && Mix_Playing(channel) != 0; }
 
-// A buffer played once stops at its end and starts over from the beginning
-// when played again.
-void MixerSoundBuffer::NoteEndOfSinglePlay() {
-    if (started && !IsPlaying()) {
-        started = false;
-        position = 0;
-    }
-}
-
-void MixerSoundBuffer::Play(int32_t flags) {
-    NoteEndOfSinglePlay();
+void MixerSoundEffect::PlayLooping() {
     if (started) {
         return;
     }
-    looping = (flags & SOUND_PLAY_LOOPING) != 0;
-    if (looping) {
-        std::memcpy(rotated.data(), wave->abuf + position, wave->alen - position);
-        std::memcpy(rotated.data() + (wave->alen - position), wave->abuf, position);
-        playing.abuf = rotated.data();
-        playing.alen = wave->alen;
-    } else {
-        playing.abuf = wave->abuf + position;
-        playing.alen = wave->alen - position;
-    }
-    if (Mix_PlayChannel(channel, &playing, looping ? -1 : 0) < 0) {
+    std::memcpy(rotated.data(), wave->abuf + position, wave->alen - position);
+    std::memcpy(rotated.data() + (wave->alen - position), wave->abuf, position);
+    playing.abuf = rotated.data();
+    playing.alen = wave->alen;
+    if (Mix_PlayChannel(channel, &playing, -1) < 0) {
         Refuse("the sound could not be played");
     }
     startPosition = position;
@@ -113,8 +93,7 @@ void MixerSoundBuffer::Play(int32_t flags) {
     started = true;
 }
 
-void MixerSoundBuffer::Stop() {
-    NoteEndOfSinglePlay();
+void MixerSoundEffect::Stop() {
     if (!started) {
         return;
     }
@@ -123,30 +102,19 @@ void MixerSoundBuffer::Stop() {
     started = false;
 }
 
-void MixerSoundBuffer::SetCurrentPosition(int32_t newPosition) {
-    if (newPosition < 0 || static_cast<uint32_t>(newPosition) >= wave->alen) {
-        throw PlatformError("the position lies outside the sound");
-    }
-    NoteEndOfSinglePlay();
+void MixerSoundEffect::Rewind() {
     const bool wasPlaying = started;
+    Stop();
+    position = 0;
     if (wasPlaying) {
-        Mix_HaltChannel(channel);
-        started = false;
-    }
-    position = static_cast<uint32_t>(newPosition) - static_cast<uint32_t>(newPosition) % device->FrameSize();
-    if (wasPlaying) {
-        Play(looping ? SOUND_PLAY_LOOPING : 0);
+        PlayLooping();
     }
 }
 
 MixerSound::MixerSound() : device(std::make_shared<MixerDevice>()) {}
 
-void MixerSound::SetCooperativeLevel(int32_t) {
-    // The mixer shares the audio device with other programs by itself.
-}
-
-std::shared_ptr<SoundBuffer> MixerSound::CreateSoundBufferFromFile(const std::string& path) {
-    return std::make_shared<MixerSoundBuffer>(device, path);
+std::shared_ptr<SoundEffect> MixerSound::LoadEffect(const std::string& path) {
+    return std::make_shared<MixerSoundEffect>(device, path);
 }
 
 }  // namespace sdlplatform

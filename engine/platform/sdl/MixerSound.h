@@ -1,5 +1,5 @@
 #pragma once
-// Sound buffers on SDL2_mixer, each on a channel of its own. SDL2_mixer has
+// Sound effects on SDL2_mixer, each on a channel of its own. SDL2_mixer has
 // no play position, so the position is kept here from the time played, and
 // playing from a position plays the wave rotated to start there: looping
 // that is the same as looping the wave from that position.
@@ -31,21 +31,19 @@ private:
     uint32_t frameSize = 0;
 };
 
-class MixerSoundBuffer : public platform::SoundBuffer {
+class MixerSoundEffect : public platform::SoundEffect {
 public:
-    MixerSoundBuffer(std::shared_ptr<MixerDevice> device, const std::string& path);
-    ~MixerSoundBuffer() override;
+    MixerSoundEffect(std::shared_ptr<MixerDevice> device, const std::string& path);
+    ~MixerSoundEffect() override;
 
-    void Play(int32_t flags) override;
+    void PlayLooping() override;
     void Stop() override;
-    void SetCurrentPosition(int32_t position) override;
+    void Rewind() override;
     // In bytes of the wave as the device plays it.
     uint32_t CurrentPosition() const;
     bool IsPlaying() const;
 
 private:
-    void NoteEndOfSinglePlay();
-
     std::shared_ptr<MixerDevice> device;
     Mix_Chunk* wave = nullptr;
     int channel = 0;
@@ -53,7 +51,6 @@ private:
     Mix_Chunk playing{};
     uint32_t position = 0;
     bool started = false;
-    bool looping = false;
     uint64_t startTicks = 0;
     uint32_t startPosition = 0;
 };
@@ -62,8 +59,7 @@ class MixerSound : public platform::Sound {
 public:
     MixerSound();
 
-    void SetCooperativeLevel(int32_t level) override;
-    std::shared_ptr<platform::SoundBuffer> CreateSoundBufferFromFile(const std::string& path) override;
+    std::shared_ptr<platform::SoundEffect> LoadEffect(const std::string& path) override;
 
 private:
     std::shared_ptr<MixerDevice> device;

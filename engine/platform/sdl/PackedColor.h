@@ -1,5 +1,5 @@
 #pragma once
-// Colours arrive packed in 32 bits: 0xAARRGGBB for the 3D device, 0x00BBGGRR
+// Colours arrive packed in 32 bits: 0xAARRGGBB for the renderer, 0x00BBGGRR
 // for text and lines. OpenGL wants each channel as 0..1.
 #include <cstdint>
 

@@ -9,33 +9,41 @@ namespace sdlplatform {
 
 class Session;
 
-class SdlInputDevice : public platform::InputDevice {
+// Reads from the moment it is opened: what was pressed before does not
+// count.
+class SdlKeyboard : public platform::Keyboard {
 public:
-    SdlInputDevice(std::shared_ptr<Session> session, bool isMouse);
-    ~SdlInputDevice() override;
+    explicit SdlKeyboard(std::shared_ptr<Session> session);
 
-    void SetCommonDataFormat(int32_t format) override;
-    void SetCooperativeLevel(int32_t flags) override;
-    void Acquire() override;
-    void Unacquire() override;
-    void GetDeviceStateKeyboard(platform::KeyboardState& keys) override;
-    void GetDeviceStateMouse(platform::MouseState& state) override;
+    void Read(platform::KeyboardState& keys) override;
 
 private:
-    void RequireReadable(int32_t format) const;
-
     std::shared_ptr<Session> session;
-    bool isMouse;
-    int32_t dataFormat = 0;
-    bool acquired = false;
+};
+
+// Read only while captured.
+class SdlMouse : public platform::Mouse {
+public:
+    explicit SdlMouse(std::shared_ptr<Session> session) : session(std::move(session)) {}
+    ~SdlMouse() override;
+
+    void Capture() override;
+    void Release() override;
+    void Read(platform::MouseState& state) override;
+
+private:
+    std::shared_ptr<Session> session;
+    bool captured = false;
 };
 
 class SdlInput : public platform::Input {
 public:
     explicit SdlInput(std::shared_ptr<Session> session) : session(std::move(session)) {}
 
-    int32_t GetDeviceCount(int32_t type) override;
-    std::shared_ptr<platform::InputDevice> CreateDevice(const std::string& guid) override;
+    int32_t CountKeyboards() override;
+    int32_t CountMice() override;
+    std::shared_ptr<platform::Keyboard> OpenKeyboard() override;
+    std::shared_ptr<platform::Mouse> OpenMouse() override;
 
 private:
     std::shared_ptr<Session> session;

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
-#include "engine/platform/sdl/GlDisplay.h"
+#include "engine/platform/UserDataDirectory.h"
+#include "engine/platform/sdl/GlScreen.h"
 #include "engine/platform/sdl/MersenneRandom.h"
 #include "engine/platform/sdl/MixerSound.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -19,15 +20,14 @@ public:
           windows(session),
           programDirectory(std::move(programDirectory)) {}
 
-    std::shared_ptr<platform::Display> CreateDisplay() override {
-        return std::make_shared<GlDisplay>(session);
-    }
-    std::shared_ptr<platform::Input> CreateInput() override { return std::make_shared<SdlInput>(session); }
-    std::shared_ptr<platform::Sound> CreateSound() override { return std::make_shared<MixerSound>(); }
+    std::shared_ptr<platform::Screen> OpenScreen() override { return std::make_shared<GlScreen>(session); }
+    std::shared_ptr<platform::Input> OpenInput() override { return std::make_shared<SdlInput>(session); }
+    std::shared_ptr<platform::Sound> OpenSound() override { return std::make_shared<MixerSound>(); }
     platform::WindowSystem& Windows() override { return windows; }
     platform::Clock& GameClock() override { return clock; }
     platform::RandomSource& Random() override { return random; }
     std::string ProgramDirectory() const override { return programDirectory; }
+    std::string UserDataDirectory() const override { return PerUserDataDirectory(); }
 
 private:
     std::shared_ptr<Session> session;

@@ -89,43 +89,43 @@ bool IsBitmapFile(const std::string& path) {
     return file.read(magic, 2) && magic[0] == 'B' && magic[1] == 'M';
 }
 
+const char* TransformName(TransformKind kind) { return kind == TransformKind::View ? "View" : "Projection"; }
+
 class TestSurface : public Surface {
 public:
     TestSurface(TestWorld& world, std::string name, int32_t width, int32_t height)
         : world(world), name(std::move(name)), width(width), height(height) {}
 
-    std::shared_ptr<Surface> GetAttachedSurface(uint32_t caps) override {
-        world.Enter("Surface.GetAttachedSurface");
-        for (const auto& attached : attachments) {
-            if (caps == CAPS_BACKBUFFER && attached->name == "BackBuffer") {
-                return attached;
-            }
+    std::shared_ptr<Surface> BackBuffer() override {
+        world.Enter("Surface.BackBuffer");
+        if (!backBuffer) {
+            throw PlatformError("only the visible surface of a flip chain has a back buffer");
         }
-        throw PlatformError("no attached surface with these caps");
+        return backBuffer;
     }
-    void AddAttachedSurface(const std::shared_ptr<Surface>& surface) override {
-        world.Enter("Surface.AddAttachedSurface");
-        attachments.push_back(std::static_pointer_cast<TestSurface>(surface));
+    void AttachDepthBuffer(const DepthFormat&) override {
+        world.Enter("Surface.AttachDepthBuffer");
+        hasDepthBuffer = true;
     }
     void SetFont(const FontDesc& newFont) override {
         world.Enter("Surface.SetFont", name);
         font = newFont;
     }
-    void SetForeColor(uint32_t color) override {
-        world.Enter("Surface.SetForeColor", name);
-        foreColor = color;
+    void SetTextColor(uint32_t color) override {
+        world.Enter("Surface.SetTextColor", name);
+        textColor = color;
     }
-    uint32_t GetForeColor() const override { return foreColor; }
+    uint32_t TextColor() const override { return textColor; }
     void DrawText(int32_t x, int32_t y, const std::string& text) override {
         world.Enter("Surface.DrawText", name);
-        world.texts.push_back(TextCall{name, x, y, text, foreColor});
+        world.texts.push_back(TextCall{name, x, y, text, textColor});
     }
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
         world.Enter("Surface.DrawLine", name);
-        world.lines.push_back(LineCall{name, x1, y1, x2, y2, foreColor});
+        world.lines.push_back(LineCall{name, x1, y1, x2, y2, textColor});
     }
-    void Blt(Surface& source) override {
-        world.Enter("Surface.Blt", name + "<-" + static_cast<TestSurface&>(source).name);
+    void CopyFrom(Surface& source) override {
+        world.Enter("Surface.CopyFrom", name + "<-" + static_cast<TestSurface&>(source).name);
     }
     void Flip() override {
         world.Enter("Surface.Flip", name);
@@ -137,121 +137,120 @@ public:
     TestWorld& world;
     const std::string name;
     FontDesc font;
-    uint32_t foreColor = 0;
-    std::vector<std::shared_ptr<TestSurface>> attachments;
+    uint32_t textColor = 0;
+    std::shared_ptr<TestSurface> backBuffer;
+    bool hasDepthBuffer = false;
 
 private:
     int32_t width;
     int32_t height;
 };
 
-class TestDevice : public Device {
+class TestRenderer : public Renderer {
 public:
-    explicit TestDevice(TestWorld& world) : world(world) {}
+    explicit TestRenderer(TestWorld& world) : world(world) {}
 
-    void SetViewport(const Viewport&) override { world.Enter("Device.SetViewport"); }
-    void SetTextureStageState(int32_t, int32_t state, int32_t value) override {
-        world.Enter("Device.SetTextureStageState", std::to_string(state) + "=" + std::to_string(value));
+    void SetViewport(const Viewport&) override { world.Enter("Renderer.SetViewport"); }
+    void SetLinearFiltering() override { world.Enter("Renderer.SetLinearFiltering"); }
+    void SetAmbientLight(uint32_t color) override {
+        world.Enter("Renderer.SetAmbientLight", std::to_string(color));
     }
-    void SetRenderState(int32_t state, uint32_t value) override {
-        world.Enter("Device.SetRenderState", std::to_string(state) + "=" + std::to_string(value));
-        if (state == RENDERSTATE_CULLMODE) {
-            world.currentCull = value;
-        }
+    void SetCullMode(uint32_t mode) override {
+        world.Enter("Renderer.SetCullMode", std::to_string(mode));
+        world.currentCull = mode;
     }
-    void SetTransform(int32_t type, const Matrix& matrix) override {
-        world.Enter("Device.SetTransform", std::to_string(type));
-        world.transforms[type] = matrix;
+    void SetTransform(TransformKind kind, const Matrix& matrix) override {
+        world.Enter("Renderer.SetTransform", TransformName(kind));
+        world.transforms[kind] = matrix;
     }
-    void SetLight(int32_t index, const LightRecord& light) override {
-        world.Enter("Device.SetLight", std::to_string(index));
-        world.lights[index].light = light;
+    void SetLight(int32_t slot, const LightRecord& light) override {
+        world.Enter("Renderer.SetLight", std::to_string(slot));
+        world.lights[slot].light = light;
     }
-    LightRecord GetLight(int32_t index) override {
-        world.Enter("Device.GetLight", std::to_string(index));
-        return world.lights[index].light;
+    LightRecord GetLight(int32_t slot) override {
+        world.Enter("Renderer.GetLight", std::to_string(slot));
+        return world.lights[slot].light;
     }
-    void LightEnable(int32_t index, bool on) override {
-        world.Enter("Device.LightEnable", std::to_string(index) + (on ? "=on" : "=off"));
-        world.lights[index].enabled = on;
+    void EnableLight(int32_t slot, bool on) override {
+        world.Enter("Renderer.EnableLight", std::to_string(slot) + (on ? "=on" : "=off"));
+        world.lights[slot].enabled = on;
     }
-    bool GetLightEnable(int32_t index) override {
-        world.Enter("Device.GetLightEnable", std::to_string(index));
-        return world.lights[index].enabled;
+    bool IsLightEnabled(int32_t slot) override {
+        world.Enter("Renderer.IsLightEnabled", std::to_string(slot));
+        return world.lights[slot].enabled;
+    }
+    void PinLight(int32_t slot, bool pinned) override {
+        world.Enter("Renderer.PinLight", std::to_string(slot) + (pinned ? "=on" : "=off"));
+        world.lights[slot].pinned = pinned;
+    }
+    bool IsLightPinned(int32_t slot) override {
+        world.Enter("Renderer.IsLightPinned", std::to_string(slot));
+        return world.lights[slot].pinned;
     }
     void SetMaterial(const MaterialRecord& material) override {
-        world.Enter("Device.SetMaterial");
+        world.Enter("Renderer.SetMaterial");
         world.currentMaterial = material;
     }
-    void SetTexture(int32_t, const std::shared_ptr<Surface>& texture) override {
+    void SetTexture(const std::shared_ptr<Surface>& texture) override {
         const std::string name = texture ? static_cast<TestSurface&>(*texture).name : "";
-        world.Enter("Device.SetTexture", name);
+        world.Enter("Renderer.SetTexture", name);
         world.currentTexture = name;
     }
-    std::vector<PixelFormat> GetTextureFormatsEnum() override {
-        world.Enter("Device.GetTextureFormatsEnum");
-        return {PixelFormat{0x40, 0, 0}};
+    void CheckTextureSupport() override { world.Enter("Renderer.CheckTextureSupport"); }
+    void BeginScene() override { world.Enter("Renderer.BeginScene"); }
+    void Clear(const Rect&, uint32_t flags, uint32_t color, float) override {
+        world.Enter("Renderer.Clear", std::to_string(flags) + "," + std::to_string(color));
     }
-    void BeginScene() override { world.Enter("Device.BeginScene"); }
-    void Clear(const std::vector<Rect>&, uint32_t flags, uint32_t color, float, uint32_t) override {
-        world.Enter("Device.Clear", std::to_string(flags) + "," + std::to_string(color));
-    }
-    void DrawPrimitive(int32_t, uint32_t, const Vertex* vertices, int32_t count) override {
-        world.Enter("Device.DrawPrimitive", std::to_string(count));
+    void DrawTriangles(const Vertex* vertices, int32_t count) override {
+        world.Enter("Renderer.DrawTriangles", std::to_string(count));
         world.draws.push_back(DrawCall{world.currentTexture, world.currentMaterial, world.currentCull,
                                        std::vector<Vertex>(vertices, vertices + count)});
     }
-    void EndScene() override { world.Enter("Device.EndScene"); }
+    void EndScene() override { world.Enter("Renderer.EndScene"); }
 
 private:
     TestWorld& world;
 };
 
-class TestDisplay : public Display {
+class TestScreen : public Screen {
 public:
-    explicit TestDisplay(TestWorld& world) : world(world) {}
+    explicit TestScreen(TestWorld& world) : world(world) {}
 
-    void SetCooperativeLevel(int32_t flags) override {
-        world.Enter("Display.SetCooperativeLevel", std::to_string(flags));
+    std::vector<DisplayMode> ListModes() override {
+        world.Enter("Screen.ListModes");
+        return world.modes;
     }
-    void SetDisplayMode(int32_t width, int32_t height, int32_t) override {
-        world.Enter("Display.SetDisplayMode", std::to_string(width) + "x" + std::to_string(height));
+    std::vector<RendererKind> ListRenderers() override {
+        world.Enter("Screen.ListRenderers");
+        return world.renderers;
+    }
+    void EnterFullScreen(int32_t width, int32_t height) override {
+        world.Enter("Screen.EnterFullScreen", std::to_string(width) + "x" + std::to_string(height));
         screenWidth = width;
         screenHeight = height;
     }
-    void RestoreDisplayMode() override { world.Enter("Display.RestoreDisplayMode"); }
-    std::vector<DisplayMode> GetDisplayModesEnum() override {
-        world.Enter("Display.GetDisplayModesEnum");
-        return world.modes;
+    void LeaveFullScreen() override { world.Enter("Screen.LeaveFullScreen"); }
+    std::shared_ptr<Surface> CreateFlipChain() override {
+        world.Enter("Screen.CreateFlipChain");
+        auto primary = std::make_shared<TestSurface>(world, "Primary", screenWidth, screenHeight);
+        primary->backBuffer = std::make_shared<TestSurface>(world, "BackBuffer", screenWidth, screenHeight);
+        return primary;
     }
-    std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc) override {
-        world.Enter("Display.CreateSurface", std::to_string(desc.caps));
-        if (desc.caps == CAPS_PRIMARY_FLIP_CHAIN) {
-            auto primary = std::make_shared<TestSurface>(world, "Primary", screenWidth, screenHeight);
-            primary->attachments.push_back(
-                std::make_shared<TestSurface>(world, "BackBuffer", screenWidth, screenHeight));
-            return primary;
-        }
-        return std::make_shared<TestSurface>(world, "Surface", desc.width, desc.height);
+    std::vector<DepthFormat> ListDepthFormats(RendererKind kind) override {
+        world.Enter("Screen.ListDepthFormats", RendererKindName(kind));
+        return world.depthFormats;
     }
-    std::shared_ptr<Surface> CreateSurfaceFromFile(const std::string& path, const SurfaceDesc&) override {
-        world.Enter("Display.CreateSurfaceFromFile", std::filesystem::path(path).filename().string());
+    std::shared_ptr<Surface> LoadBitmap(const std::string& path, BitmapUse use) override {
+        const std::string name = std::filesystem::path(path).filename().string();
+        world.Enter("Screen.LoadBitmap", name + (use == BitmapUse::Texture ? ",Texture" : ",Picture"));
         if (!IsBitmapFile(path)) {
             throw PlatformError("cannot load bitmap " + path);
         }
-        return std::make_shared<TestSurface>(world, std::filesystem::path(path).filename().string(), 64, 64);
+        return std::make_shared<TestSurface>(world, name, 64, 64);
     }
-    std::vector<std::string> GetDevicesEnum() override {
-        world.Enter("Display.GetDevicesEnum");
-        return world.devices;
-    }
-    std::vector<PixelFormat> GetEnumZBufferFormats(const std::string&) override {
-        world.Enter("Display.GetEnumZBufferFormats");
-        return world.zFormats;
-    }
-    std::shared_ptr<Device> CreateDevice(const std::string& guid, Surface&) override {
-        world.Enter("Display.CreateDevice", guid);
-        return std::make_shared<TestDevice>(world);
+    std::shared_ptr<Renderer> CreateRenderer(RendererKind kind, Surface&) override {
+        world.Enter("Screen.CreateRenderer", RendererKindName(kind));
+        return std::make_shared<TestRenderer>(world);
     }
 
 private:
@@ -260,16 +259,12 @@ private:
     int32_t screenHeight = 0;
 };
 
-class TestInputDevice : public InputDevice {
+class TestKeyboard : public Keyboard {
 public:
-    TestInputDevice(TestWorld& world, std::string name) : world(world), name(std::move(name)) {}
+    explicit TestKeyboard(TestWorld& world) : world(world) {}
 
-    void SetCommonDataFormat(int32_t) override { world.Enter(name + ".SetCommonDataFormat"); }
-    void SetCooperativeLevel(int32_t) override { world.Enter(name + ".SetCooperativeLevel"); }
-    void Acquire() override { world.Enter(name + ".Acquire"); }
-    void Unacquire() override { world.Enter(name + ".Unacquire"); }
-    void GetDeviceStateKeyboard(KeyboardState& keys) override {
-        world.Enter(name + ".GetDeviceStateKeyboard");
+    void Read(KeyboardState& keys) override {
+        world.Enter("Keyboard.Read");
         if (world.keyboardReads.empty()) {
             keys = world.heldKeys;
             return;
@@ -278,8 +273,19 @@ public:
         world.keyboardReads.pop_front();
         world.heldKeys = keys;
     }
-    void GetDeviceStateMouse(MouseState& state) override {
-        world.Enter(name + ".GetDeviceStateMouse");
+
+private:
+    TestWorld& world;
+};
+
+class TestMouse : public Mouse {
+public:
+    explicit TestMouse(TestWorld& world) : world(world) {}
+
+    void Capture() override { world.Enter("Mouse.Capture"); }
+    void Release() override { world.Enter("Mouse.Release"); }
+    void Read(MouseState& state) override {
+        world.Enter("Mouse.Read");
         if (world.mouseReads.empty()) {
             state = MouseState{};
             state.buttons = heldButtons;
@@ -292,7 +298,6 @@ public:
 
 private:
     TestWorld& world;
-    const std::string name;
     std::array<uint8_t, 4> heldButtons = {};
 };
 
@@ -300,25 +305,33 @@ class TestInput : public Input {
 public:
     explicit TestInput(TestWorld& world) : world(world) {}
 
-    int32_t GetDeviceCount(int32_t type) override {
-        world.Enter("Input.GetDeviceCount", std::to_string(type));
-        return type == INPUT_DEVICE_MOUSE ? world.mouseCount : world.keyboardCount;
+    int32_t CountKeyboards() override {
+        world.Enter("Input.CountKeyboards");
+        return world.keyboardCount;
     }
-    std::shared_ptr<InputDevice> CreateDevice(const std::string& guid) override {
-        world.Enter("Input.CreateDevice", guid);
-        return std::make_shared<TestInputDevice>(world, guid == GUID_SYSMOUSE ? "Mouse" : "Keyboard");
+    int32_t CountMice() override {
+        world.Enter("Input.CountMice");
+        return world.mouseCount;
+    }
+    std::shared_ptr<Keyboard> OpenKeyboard() override {
+        world.Enter("Input.OpenKeyboard");
+        return std::make_shared<TestKeyboard>(world);
+    }
+    std::shared_ptr<Mouse> OpenMouse() override {
+        world.Enter("Input.OpenMouse");
+        return std::make_shared<TestMouse>(world);
     }
 
 private:
     TestWorld& world;
 };
 
-class TestSoundBuffer : public SoundBuffer {
+class TestSoundEffect : public SoundEffect {
 public:
-    TestSoundBuffer(TestWorld& world, std::string name) : world(world), name(std::move(name)) {}
+    TestSoundEffect(TestWorld& world, std::string name) : world(world), name(std::move(name)) {}
 
-    void Play(int32_t) override {
-        world.Enter("Sound.Play", name);
+    void PlayLooping() override {
+        world.Enter("SoundEffect.PlayLooping", name);
         SoundState& state = world.sounds[name];
         if (!state.playing) {
             ++state.starts;
@@ -326,11 +339,11 @@ public:
         state.playing = true;
     }
     void Stop() override {
-        world.Enter("Sound.Stop", name);
+        world.Enter("SoundEffect.Stop", name);
         world.sounds[name].playing = false;
     }
-    void SetCurrentPosition(int32_t) override {
-        world.Enter("Sound.SetCurrentPosition", name);
+    void Rewind() override {
+        world.Enter("SoundEffect.Rewind", name);
         ++world.sounds[name].rewinds;
     }
 
@@ -343,15 +356,14 @@ class TestSound : public Sound {
 public:
     explicit TestSound(TestWorld& world) : world(world) {}
 
-    void SetCooperativeLevel(int32_t) override { world.Enter("Sound.SetCooperativeLevel"); }
-    std::shared_ptr<SoundBuffer> CreateSoundBufferFromFile(const std::string& path) override {
+    std::shared_ptr<SoundEffect> LoadEffect(const std::string& path) override {
         const std::string name = std::filesystem::path(path).filename().string();
-        world.Enter("Sound.CreateSoundBufferFromFile", name);
+        world.Enter("Sound.LoadEffect", name);
         if (!std::filesystem::is_regular_file(path)) {
             throw PlatformError("cannot open wave file " + path);
         }
         world.sounds[name] = SoundState{};
-        return std::make_shared<TestSoundBuffer>(world, name);
+        return std::make_shared<TestSoundEffect>(world, name);
     }
 
 private:
@@ -440,18 +452,18 @@ TestPlatform::TestPlatform(std::string programDirectory)
       clock(std::make_unique<TestClock>(world)),
       random(std::make_unique<TestRandom>(world)) {}
 
-std::shared_ptr<Display> TestPlatform::CreateDisplay() {
-    world.Enter("Platform.CreateDisplay");
-    return std::make_shared<TestDisplay>(world);
+std::shared_ptr<Screen> TestPlatform::OpenScreen() {
+    world.Enter("Platform.OpenScreen");
+    return std::make_shared<TestScreen>(world);
 }
 
-std::shared_ptr<Input> TestPlatform::CreateInput() {
-    world.Enter("Platform.CreateInput");
+std::shared_ptr<Input> TestPlatform::OpenInput() {
+    world.Enter("Platform.OpenInput");
     return std::make_shared<TestInput>(world);
 }
 
-std::shared_ptr<Sound> TestPlatform::CreateSound() {
-    world.Enter("Platform.CreateSound");
+std::shared_ptr<Sound> TestPlatform::OpenSound() {
+    world.Enter("Platform.OpenSound");
     return std::make_shared<TestSound>(world);
 }
 

@@ -55,6 +55,7 @@ struct SoundState {
 struct LightSlot {
     LightRecord light;
     bool enabled = false;
+    bool pinned = false;
 };
 
 // Everything the fake services share: the call log, the failure plan and
@@ -68,7 +69,8 @@ struct TestWorld {
     ~TestWorld();
 
     // Every call as "Object.Method" in order, with a few arguments where they
-    // matter, e.g. "Device.SetTexture(Textures/a.bmp)".
+    // matter, e.g. "Renderer.SetTexture(a.bmp)" or
+    // "Screen.LoadBitmap(a.bmp,Texture)".
     std::vector<std::string> calls;
     std::vector<TextCall> texts;
     std::vector<LineCall> lines;
@@ -90,9 +92,9 @@ struct TestWorld {
     std::set<std::string> firedFailures;
 
     // Configuration of the fake hardware.
-    std::vector<std::string> devices = {platform::GUID_RGB_DEVICE};
+    std::vector<platform::RendererKind> renderers = {platform::RendererKind::Software};
     std::vector<platform::DisplayMode> modes = {{640, 480, 16, 0}, {800, 600, 16, 0}};
-    std::vector<platform::PixelFormat> zFormats = {{platform::PIXEL_FORMAT_ZBUFFER, 16, 0}};
+    std::vector<platform::DepthFormat> depthFormats = {{16, 0}};
     int32_t mouseCount = 1;
     int32_t keyboardCount = 1;
 
@@ -111,8 +113,8 @@ struct TestWorld {
     // Called with each call as it is logged, before any planned failure, so
     // a test can look at the program between two platform calls.
     std::function<void(const std::string& call)> onCall;
-    // The last matrix set for each transform type.
-    std::map<int32_t, Matrix> transforms;
+    // The last matrix set for each transform kind.
+    std::map<platform::TransformKind, Matrix> transforms;
     // What the program asked to run when the desktop closes its window.
     std::function<void()> quitHandler;
 
@@ -138,9 +140,9 @@ class TestPlatform : public platform::Platform {
 public:
     explicit TestPlatform(std::string programDirectory = ".");
 
-    std::shared_ptr<platform::Display> CreateDisplay() override;
-    std::shared_ptr<platform::Input> CreateInput() override;
-    std::shared_ptr<platform::Sound> CreateSound() override;
+    std::shared_ptr<platform::Screen> OpenScreen() override;
+    std::shared_ptr<platform::Input> OpenInput() override;
+    std::shared_ptr<platform::Sound> OpenSound() override;
     platform::WindowSystem& Windows() override;
     platform::Clock& GameClock() override;
     platform::RandomSource& Random() override;

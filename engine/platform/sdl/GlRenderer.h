@@ -1,5 +1,5 @@
 #pragma once
-// The 3D device on OpenGL. It draws into its render target's current
+// The renderer on OpenGL. It draws into its render target's current
 // picture, so after a flip it draws into the new back buffer. Light slots
 // grow on demand: the game takes a new one every game.
 #include <memory>
@@ -15,27 +15,28 @@ namespace sdlplatform {
 class ColorSurface;
 class Session;
 
-class GlDevice : public platform::Device {
+class GlRenderer : public platform::Renderer {
 public:
-    GlDevice(std::shared_ptr<Session> session, std::shared_ptr<ColorSurface> target);
-    ~GlDevice() override;
+    GlRenderer(std::shared_ptr<Session> session, std::shared_ptr<ColorSurface> target);
+    ~GlRenderer() override;
 
     void SetViewport(const platform::Viewport& viewport) override;
-    void SetTextureStageState(int32_t stage, int32_t state, int32_t value) override;
-    void SetRenderState(int32_t state, uint32_t value) override;
-    void SetTransform(int32_t type, const Matrix& matrix) override;
-    void SetLight(int32_t index, const LightRecord& light) override;
-    LightRecord GetLight(int32_t index) override;
-    void LightEnable(int32_t index, bool on) override;
-    bool GetLightEnable(int32_t index) override;
+    void SetLinearFiltering() override;
+    void SetAmbientLight(uint32_t color) override;
+    void SetCullMode(uint32_t mode) override;
+    void SetTransform(platform::TransformKind kind, const Matrix& matrix) override;
+    void SetLight(int32_t slot, const LightRecord& light) override;
+    LightRecord GetLight(int32_t slot) override;
+    void EnableLight(int32_t slot, bool on) override;
+    bool IsLightEnabled(int32_t slot) override;
+    void PinLight(int32_t slot, bool pinned) override;
+    bool IsLightPinned(int32_t slot) override;
     void SetMaterial(const MaterialRecord& material) override;
-    void SetTexture(int32_t stage, const std::shared_ptr<platform::Surface>& texture) override;
-    std::vector<platform::PixelFormat> GetTextureFormatsEnum() override;
+    void SetTexture(const std::shared_ptr<platform::Surface>& texture) override;
+    void CheckTextureSupport() override;
     void BeginScene() override;
-    void Clear(const std::vector<platform::Rect>& rects, uint32_t flags, uint32_t color, float z,
-               uint32_t stencil) override;
-    void DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
-                       int32_t count) override;
+    void Clear(const platform::Rect& rect, uint32_t flags, uint32_t color, float depth) override;
+    void DrawTriangles(const Vertex* vertices, int32_t count) override;
     void EndScene() override;
 
 private:
@@ -43,9 +44,12 @@ private:
         LightRecord light;
         bool isSet = false;
         bool enabled = false;
+        bool pinned = false;
     };
 
-    LightSlot& Slot(int32_t index);
+    LightSlot& Slot(int32_t slot);
+    const LightSlot& UsedSlot(int32_t slot) const;
+    void AddShadingLights(bool pinned);
     void BindTarget();
     void ApplyDrawState();
     void UploadLightsIfChanged();

@@ -1,6 +1,8 @@
-#include "engine/platform/sdl/GlDevice.h"
+#include "engine/platform/sdl/GlRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "engine/platform/sdl/ColorSurface.h"
 #include "engine/platform/sdl/PackedColor.h"
@@ -10,15 +12,7 @@ using namespace platform;
 
 namespace sdlplatform {
 
-namespace {
-
-constexpr uint32_t PIXEL_FORMAT_RGB_ALPHA = 0x41;
-
-GLint Filter(int32_t value) { return value == TEXTUREFILTER_LINEAR ? GL_LINEAR : GL_NEAREST; }
-
-}  // namespace
-
-GlDevice::GlDevice(std::shared_ptr<Session> session, std::shared_ptr<ColorSurface> target)
+GlRenderer::GlRenderer(std::shared_ptr<Session> session, std::shared_ptr<ColorSurface> target)
     : session(std::move(session)), target(std::move(target)) {
     viewport = Viewport{0, 0, this->target->Width(), this->target->Height(), 0.0f, 1.0f};
 
@@ -36,7 +30,7 @@ GlDevice::GlDevice(std::shared_ptr<Session> session, std::shared_ptr<ColorSurfac
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, tu)));
 
-    // Point sampling until the engine asks for linear, as on the old device.
+    // Point sampling until the engine asks for linear filtering.
     glGenSamplers(1, &sampler);
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -44,13 +38,13 @@ GlDevice::GlDevice(std::shared_ptr<Session> session, std::shared_ptr<ColorSurfac
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-GlDevice::~GlDevice() {
+GlRenderer::~GlRenderer() {
     glDeleteSamplers(1, &sampler);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
 }
 
-void GlDevice::SetViewport(const Viewport& newViewport) {
+void GlRenderer::SetViewport(const Viewport& newViewport) {
     if (newViewport.width <= 0 || newViewport.height <= 0 || newViewport.x < 0 || newViewport.y < 0 ||
         newViewport.x + newViewport.width > target->Width() ||
         newViewport.y + newViewport.height > target->Height()) {
@@ -59,81 +53,77 @@ void GlDevice::SetViewport(const Viewport& newViewport) {
     viewport = newViewport;
 }
 
-void GlDevice::SetTextureStageState(int32_t stage, int32_t state, int32_t value) {
-    if (stage != 0) {
-        throw PlatformError("only texture stage 0 exists");
-    }
-    if (state == TEXTURESTAGE_MAGFILTER) {
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, Filter(value));
-    } else if (state == TEXTURESTAGE_MINFILTER) {
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, Filter(value));
-    }
+void GlRenderer::SetLinearFiltering() {
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
-void GlDevice::SetRenderState(int32_t state, uint32_t value) {
-    if (state == RENDERSTATE_CULLMODE) {
-        if (value < CULL_NONE || value > CULL_COUNTERCLOCKWISE) {
-            throw PlatformError("unknown cull mode");
-        }
-        cullMode = value;
-    } else if (state == RENDERSTATE_AMBIENT) {
-        program.SetAmbient(value);
+void GlRenderer::SetAmbientLight(uint32_t color) { program.SetAmbient(color); }
+
+void GlRenderer::SetCullMode(uint32_t mode) {
+    if (mode < CULL_NONE || mode > CULL_COUNTERCLOCKWISE) {
+        throw PlatformError("unknown cull mode " + std::to_string(mode));
     }
+    cullMode = mode;
 }
 
-void GlDevice::SetTransform(int32_t type, const Matrix& matrix) {
-    if (type == TRANSFORM_VIEW) {
+void GlRenderer::SetTransform(TransformKind kind, const Matrix& matrix) {
+    if (kind == TransformKind::View) {
         program.SetView(matrix);
-    } else if (type == TRANSFORM_PROJECTION) {
-        program.SetProjection(matrix);
     } else {
-        throw PlatformError("only the view and projection transforms are used");
+        program.SetProjection(matrix);
     }
 }
 
-GlDevice::LightSlot& GlDevice::Slot(int32_t index) {
-    if (index < 0) {
+GlRenderer::LightSlot& GlRenderer::Slot(int32_t slot) {
+    if (slot < 0) {
         throw PlatformError("negative light slot");
     }
-    if (static_cast<size_t>(index) >= lights.size()) {
-        lights.resize(static_cast<size_t>(index) + 1);
+    if (static_cast<size_t>(slot) >= lights.size()) {
+        lights.resize(static_cast<size_t>(slot) + 1);
     }
-    return lights[static_cast<size_t>(index)];
+    return lights[static_cast<size_t>(slot)];
 }
 
-void GlDevice::SetLight(int32_t index, const LightRecord& light) {
-    LightSlot& slot = Slot(index);
-    slot.light = light;
-    slot.isSet = true;
-    lightsChanged = true;
-}
-
-LightRecord GlDevice::GetLight(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= lights.size() ||
-        !lights[static_cast<size_t>(index)].isSet) {
-        throw PlatformError("the light slot has never been set");
-    }
-    return lights[static_cast<size_t>(index)].light;
-}
-
-void GlDevice::LightEnable(int32_t index, bool on) {
-    Slot(index).enabled = on;
-    lightsChanged = true;
-}
-
-bool GlDevice::GetLightEnable(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= lights.size()) {
+const GlRenderer::LightSlot& GlRenderer::UsedSlot(int32_t slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= lights.size()) {
         throw PlatformError("the light slot has never been used");
     }
-    return lights[static_cast<size_t>(index)].enabled;
+    return lights[static_cast<size_t>(slot)];
 }
 
-void GlDevice::SetMaterial(const MaterialRecord& material) { program.SetMaterial(material); }
+void GlRenderer::SetLight(int32_t slot, const LightRecord& light) {
+    LightSlot& entry = Slot(slot);
+    entry.light = light;
+    entry.isSet = true;
+    lightsChanged = true;
+}
 
-void GlDevice::SetTexture(int32_t stage, const std::shared_ptr<Surface>& newTexture) {
-    if (stage != 0) {
-        throw PlatformError("only texture stage 0 exists");
+LightRecord GlRenderer::GetLight(int32_t slot) {
+    const LightSlot& entry = UsedSlot(slot);
+    if (!entry.isSet) {
+        throw PlatformError("the light slot has never been set");
     }
+    return entry.light;
+}
+
+void GlRenderer::EnableLight(int32_t slot, bool on) {
+    Slot(slot).enabled = on;
+    lightsChanged = true;
+}
+
+bool GlRenderer::IsLightEnabled(int32_t slot) { return UsedSlot(slot).enabled; }
+
+void GlRenderer::PinLight(int32_t slot, bool pinned) {
+    Slot(slot).pinned = pinned;
+    lightsChanged = true;
+}
+
+bool GlRenderer::IsLightPinned(int32_t slot) { return UsedSlot(slot).pinned; }
+
+void GlRenderer::SetMaterial(const MaterialRecord& material) { program.SetMaterial(material); }
+
+void GlRenderer::SetTexture(const std::shared_ptr<Surface>& newTexture) {
     if (!newTexture) {
         texture.reset();
         return;
@@ -145,33 +135,32 @@ void GlDevice::SetTexture(int32_t stage, const std::shared_ptr<Surface>& newText
     texture = std::move(picture);
 }
 
-std::vector<PixelFormat> GlDevice::GetTextureFormatsEnum() {
-    return {PixelFormat{PIXEL_FORMAT_RGB_ALPHA, 0, 0}};
-}
+// Every OpenGL 3.3 context samples RGBA textures.
+void GlRenderer::CheckTextureSupport() {}
 
-void GlDevice::BeginScene() {
+void GlRenderer::BeginScene() {
     if (inScene) {
         throw PlatformError("the scene has already begun");
     }
     inScene = true;
 }
 
-void GlDevice::EndScene() {
+void GlRenderer::EndScene() {
     if (!inScene) {
         throw PlatformError("no scene has begun");
     }
     inScene = false;
 }
 
-void GlDevice::BindTarget() {
+void GlRenderer::BindTarget() {
     target->BindForDrawing();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glDepthRange(viewport.minZ, viewport.maxZ);
 }
 
-void GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z, uint32_t) {
-    if ((flags & CLEAR_ZBUFFER) && !target->HasZBuffer()) {
-        throw PlatformError("there is no z-buffer to clear");
+void GlRenderer::Clear(const Rect& rect, uint32_t flags, uint32_t color, float depth) {
+    if ((flags & CLEAR_DEPTH) && !target->HasDepthBuffer()) {
+        throw PlatformError("there is no depth buffer to clear");
     }
     BindTarget();
     GLbitfield mask = 0;
@@ -181,37 +170,43 @@ void GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t co
                      ColorChannel(color, 24));
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
-    if (flags & CLEAR_ZBUFFER) {
+    if (flags & CLEAR_DEPTH) {
         mask |= GL_DEPTH_BUFFER_BIT;
-        glClearDepth(z);
+        glClearDepth(depth);
         glDepthMask(GL_TRUE);
     }
     // Surfaces keep their top row first, so rectangle rows are framebuffer
     // rows as they stand.
     glEnable(GL_SCISSOR_TEST);
-    for (const Rect& rect : rects) {
-        glScissor(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1);
-        glClear(mask);
-    }
+    glScissor(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1);
+    glClear(mask);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlDevice::UploadLightsIfChanged() {
+// Pinned slots first, the lowest numbers first; then the others, newest
+// first: slots are handed out in order, so the highest numbers are the most
+// recently registered lights, and when more are enabled than the program
+// shades, those are the ones kept (the current game's flash among them).
+void GlRenderer::AddShadingLights(bool pinned) {
+    const auto take = [&](const LightSlot& slot) {
+        if (slot.enabled && slot.pinned == pinned && enabledLights.size() < LightingProgram::MAX_LIGHTS) {
+            enabledLights.push_back(&slot.light);
+        }
+    };
+    if (pinned) {
+        std::for_each(lights.begin(), lights.end(), take);
+    } else {
+        std::for_each(lights.rbegin(), lights.rend(), take);
+    }
+}
+
+void GlRenderer::UploadLightsIfChanged() {
     if (!lightsChanged) {
         return;
     }
-    // Slots are handed out in order, so the highest numbers are the most
-    // recently registered lights: when more are enabled than the program
-    // shades, those are the ones kept (the current game's flash among them).
     enabledLights.clear();
-    for (auto slot = lights.rbegin(); slot != lights.rend(); ++slot) {
-        if (enabledLights.size() == LightingProgram::MAX_LIGHTS) {
-            break;
-        }
-        if (slot->enabled) {
-            enabledLights.push_back(&slot->light);
-        }
-    }
+    AddShadingLights(true);
+    AddShadingLights(false);
     program.SetLights(enabledLights);
     lightsChanged = false;
 }
@@ -219,7 +214,7 @@ void GlDevice::UploadLightsIfChanged() {
 // The pictures are stored top row first, which mirrors the screen in
 // OpenGL's window space: a triangle clockwise on the screen is counter-
 // clockwise there.
-void GlDevice::ApplyDrawState() {
+void GlRenderer::ApplyDrawState() {
     BindTarget();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -244,7 +239,7 @@ void GlDevice::ApplyDrawState() {
 
 // One buffer serves every draw: orphaned and refilled, grown only when a
 // draw is larger than any before.
-void GlDevice::Upload(const Vertex* vertices, int32_t count) {
+void GlRenderer::Upload(const Vertex* vertices, int32_t count) {
     const auto size = static_cast<GLsizeiptr>(sizeof(Vertex) * static_cast<size_t>(count));
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     if (size > vertexCapacity) {
@@ -254,11 +249,7 @@ void GlDevice::Upload(const Vertex* vertices, int32_t count) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, size, vertices);
 }
 
-void GlDevice::DrawPrimitive(int32_t primitiveType, uint32_t vertexFormat, const Vertex* vertices,
-                             int32_t count) {
-    if (primitiveType != PRIMITIVE_TRIANGLELIST || vertexFormat != VERTEX_FORMAT_POSITION_NORMAL_TEX1) {
-        throw PlatformError("only triangle lists of position, normal and one texture coordinate are drawn");
-    }
+void GlRenderer::DrawTriangles(const Vertex* vertices, int32_t count) {
     if (count < 3) {
         return;
     }

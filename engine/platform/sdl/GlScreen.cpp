@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/GlDisplay.h"
+#include "engine/platform/sdl/GlScreen.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,7 @@
 
 #include "engine/platform/DisplayGeometry.h"
 #include "engine/platform/sdl/ColorSurface.h"
-#include "engine/platform/sdl/DepthSurface.h"
-#include "engine/platform/sdl/GlDevice.h"
+#include "engine/platform/sdl/GlRenderer.h"
 #include "engine/platform/sdl/Session.h"
 
 using namespace platform;
@@ -17,9 +16,7 @@ namespace sdlplatform {
 
 namespace {
 
-constexpr uint32_t PIXEL_FORMAT_STENCIL = 0x4000;
-
-// Rasterisers that run on the processor are offered as the software device.
+// Rasterisers that run on the processor are offered as the software renderer.
 bool IsSoftwareRenderer(const std::string& renderer) {
     for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software"}) {
         if (renderer.find(name) != std::string::npos) {
@@ -29,7 +26,7 @@ bool IsSoftwareRenderer(const std::string& renderer) {
     return false;
 }
 
-std::unique_ptr<RenderTarget> LoadBitmap(const std::string& path) {
+std::unique_ptr<RenderTarget> ReadBitmap(const std::string& path) {
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) {
         throw PlatformError("bitmap " + path + " could not be loaded: " + SDL_GetError());
@@ -53,25 +50,20 @@ DisplayMode ToDisplayMode(const SDL_DisplayMode& mode) {
 
 }  // namespace
 
-GlDisplay::GlDisplay(std::shared_ptr<Session> session) : session(std::move(session)) {
+GlScreen::GlScreen(std::shared_ptr<Session> session) : session(std::move(session)) {
     this->session->Window();
 }
 
-void GlDisplay::SetCooperativeLevel(int32_t) {
-    // The render window is the one window that takes the display; there is
-    // nothing to arrange with other programs.
-}
-
-void GlDisplay::SetDisplayMode(int32_t width, int32_t height, int32_t) {
+void GlScreen::EnterFullScreen(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) {
-        throw PlatformError("a display mode needs a positive width and height");
+        throw PlatformError("a full-screen picture needs a positive width and height");
     }
     session->Window().EnterFullScreen();
     modeWidth = width;
     modeHeight = height;
 }
 
-void GlDisplay::RestoreDisplayMode() { session->Window().LeaveFullScreen(); }
+void GlScreen::LeaveFullScreen() { session->Window().LeaveFullScreen(); }
 
 // The modes of the program's screen, from the smallest to the largest,
 // with the common sizes that fit within its desktop: the video mode is never
@@ -79,7 +71,7 @@ void GlDisplay::RestoreDisplayMode() { session->Window().LeaveFullScreen(); }
 // servers may list a mode without a size for a moment after a full-screen
 // window went away (seen on Xvfb); such an entry is no mode, and the
 // desktop's own size always is one.
-std::vector<DisplayMode> GlDisplay::GetDisplayModesEnum() {
+std::vector<DisplayMode> GlScreen::ListModes() {
     const int display = session->ScreenIndex();
     const int count = SDL_GetNumDisplayModes(display);
     if (count < 0) {
@@ -103,57 +95,47 @@ std::vector<DisplayMode> GlDisplay::GetDisplayModesEnum() {
     return OfferedDisplayModes(modes, desktop.w, desktop.h);
 }
 
-std::shared_ptr<Surface> GlDisplay::CreateSurface(const SurfaceDesc& desc) {
-    if (desc.caps & CAPS_ZBUFFER) {
-        return std::make_shared<DepthSurface>(session, desc.width, desc.height);
+std::shared_ptr<Surface> GlScreen::CreateFlipChain() {
+    if (modeWidth == 0) {
+        throw PlatformError("the flip chain needs the full screen first");
     }
-    if (desc.caps == CAPS_PRIMARY_FLIP_CHAIN) {
-        if (modeWidth == 0) {
-            throw PlatformError("the visible surface needs a display mode first");
-        }
-        if (desc.backBufferCount != 1) {
-            throw PlatformError("the flip chain has exactly one back buffer");
-        }
-        auto primary = std::make_shared<ColorSurface>(
-            session, std::make_unique<RenderTarget>(modeWidth, modeHeight, nullptr));
-        primary->BecomeFlipChain();
-        return primary;
-    }
-    return std::make_shared<ColorSurface>(session,
-                                          std::make_unique<RenderTarget>(desc.width, desc.height, nullptr));
+    auto visible = std::make_shared<ColorSurface>(
+        session, std::make_unique<RenderTarget>(modeWidth, modeHeight, nullptr));
+    visible->BecomeFlipChain();
+    return visible;
 }
 
-std::shared_ptr<Surface> GlDisplay::CreateSurfaceFromFile(const std::string& path, const SurfaceDesc&) {
-    return std::make_shared<ColorSurface>(session, LoadBitmap(path));
+// Textures and pictures alike are RGBA pictures.
+std::shared_ptr<Surface> GlScreen::LoadBitmap(const std::string& path, BitmapUse) {
+    return std::make_shared<ColorSurface>(session, ReadBitmap(path));
 }
 
-std::vector<std::string> GlDisplay::GetDevicesEnum() {
+std::vector<RendererKind> GlScreen::ListRenderers() {
     if (IsSoftwareRenderer(session->Window().Renderer())) {
-        return {GUID_RGB_DEVICE};
+        return {RendererKind::Software};
     }
-    return {GUID_RGB_DEVICE, GUID_HAL_DEVICE};
+    return {RendererKind::Software, RendererKind::Hardware};
 }
 
-void GlDisplay::RequireDevice(const std::string& guid) {
-    const std::vector<std::string> devices = GetDevicesEnum();
-    if (std::find(devices.begin(), devices.end(), guid) == devices.end()) {
-        throw PlatformError("no 3D device " + guid);
+void GlScreen::RequireRenderer(RendererKind kind) {
+    const std::vector<RendererKind> kinds = ListRenderers();
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+        throw PlatformError(std::string("no ") + RendererKindName(kind) + " renderer on this display");
     }
 }
 
-std::vector<PixelFormat> GlDisplay::GetEnumZBufferFormats(const std::string& guid) {
-    RequireDevice(guid);
-    return {PixelFormat{PIXEL_FORMAT_ZBUFFER | PIXEL_FORMAT_STENCIL, 24, 8},
-            PixelFormat{PIXEL_FORMAT_ZBUFFER, 24, 0}};
+std::vector<DepthFormat> GlScreen::ListDepthFormats(RendererKind kind) {
+    RequireRenderer(kind);
+    return {DepthFormat{24, 8}, DepthFormat{24, 0}};
 }
 
-std::shared_ptr<Device> GlDisplay::CreateDevice(const std::string& guid, Surface& renderTarget) {
-    RequireDevice(guid);
-    auto* target = dynamic_cast<ColorSurface*>(&renderTarget);
-    if (!target) {
-        throw PlatformError("a 3D device draws only into a surface with a picture");
+std::shared_ptr<Renderer> GlScreen::CreateRenderer(RendererKind kind, Surface& target) {
+    RequireRenderer(kind);
+    auto* picture = dynamic_cast<ColorSurface*>(&target);
+    if (!picture) {
+        throw PlatformError("a renderer draws only into a surface with a picture");
     }
-    return std::make_shared<GlDevice>(session, target->shared_from_this());
+    return std::make_shared<GlRenderer>(session, picture->shared_from_this());
 }
 
 }  // namespace sdlplatform
