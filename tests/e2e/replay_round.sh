@@ -84,6 +84,8 @@ if [ -n "${KEEP_REPLAYS:-}" ]; then
 fi
 
 echo "== SIGTERM in the middle of a round: the end within a second, the replay kept"
+# The start window would offer the last name again.
+rm -f "$game/Data/Setting.dat"
 launch "$game"
 enter_name Bea
 wait_until 20 menu_shows || fail "the menu did not show"
