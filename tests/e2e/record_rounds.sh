@@ -62,15 +62,17 @@ standing_frag() {
 }
 play standing_frag '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' standing_frag
 
-# Fire only once the bot has stood its two seconds and turned to walk.
-walking_frag() {
+# Fire only once the bot has stood its two seconds and turned to walk;
+# whether it falls depends on where it walks (in the committed round it
+# walked out of the line of fire).
+walking_bot() {
     wait_for_weapon 15
     sleep 2.2
     fire_for 3
     sleep 0.5
     press Escape
 }
-play walking_frag '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,22\r\n0,0\r\n' walking_frag
+play walking_bot '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,22\r\n0,0\r\n' walking_bot
 
 # Standing in line with both windows (x 3.5, z 12.5 and 57.5) and firing
 # along them within the first ten seconds.
