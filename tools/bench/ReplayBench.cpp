@@ -5,13 +5,17 @@
 // both, the time a frame takes in both, the size of the replay, and how
 // many times faster than real time `--verify` replays it.
 //
-//   tarvex_bench_replay [--program-dir DIR]
+//   tarvex_bench_replay [--program-dir DIR] [--fps N]
+//
+// --fps measures only rounds at N frames a second.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "Autopilot.h"
@@ -68,24 +72,31 @@ RoundCost PlayRound(const std::string& programDirectory, double secondsPerFrame,
     LoadLevelObjects(game, true);
     ResetGame(game);
 
-    // ProcessEvents call k starts frame k's updates: frames 2 to the end
-    // are counted, past the first frame's one-time work.
+    // ProcessEvents call k starts frame k's updates (call 1 comes before
+    // the first frame): frames 2 to the one before the last are counted,
+    // past the first frame's one-time work and before the end of the round
+    // closes the file.
     long calls = 0;
     uint64_t allocationsAtFrame2 = 0;
+    uint64_t allocationsAtLast = 0;
     Clock::time_point frame2;
+    Clock::time_point last;
     scripted.OnProcessEvents([&] {
-        if (++calls == 3) {
+        ++calls;
+        if (calls == 3) {
             allocationsAtFrame2 = bench::AllocationCount();
             frame2 = Clock::now();
         }
+        allocationsAtLast = bench::AllocationCount();
+        last = Clock::now();
         scripted.Clock().Tick();
     });
     RoundCost cost;
     cost.score = RunGame(game);
-    const Clock::time_point end = Clock::now();
-    const uint64_t allocations = bench::AllocationCount() - allocationsAtFrame2;
+    const Clock::time_point end = last;
+    const uint64_t allocations = allocationsAtLast - allocationsAtFrame2;
     scripted.OnProcessEvents(nullptr);
-    cost.frames = calls - 2;
+    cost.frames = calls - 3;
     cost.frameMicroseconds = std::chrono::duration<double, std::micro>(end - frame2).count() / cost.frames;
     cost.allocationsPerFrame = static_cast<double>(allocations) / cost.frames;
     return cost;
@@ -95,14 +106,19 @@ RoundCost PlayRound(const std::string& programDirectory, double secondsPerFrame,
 
 int main(int argc, char** argv) {
     std::string programDirectory = TARVEX_ASSETS_DIR;
+    std::vector<int> rates = {60, 1000};
     for (int argument = 1; argument + 1 < argc; argument += 2) {
         if (std::strcmp(argv[argument], "--program-dir") == 0) {
             programDirectory = argv[argument + 1];
+        } else if (std::strcmp(argv[argument], "--fps") == 0) {
+            rates = {std::atoi(argv[argument + 1])};
         }
     }
+    // Each figure shows as soon as it is measured.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const fs::path scratch = fs::temp_directory_path() / ("tarvex_bench_replay_" + std::to_string(getpid()));
     int status = 0;
-    for (const int framesPerSecond : {60, 1000}) {
+    for (const int framesPerSecond : rates) {
         const double step = 1.0 / framesPerSecond;
         const RoundCost plain = PlayRound(programDirectory, step, "");
         const RoundCost recorded = PlayRound(programDirectory, step, scratch.string());
