@@ -10,9 +10,12 @@ cmake_minimum_required(VERSION 3.20)
 #                 with the value types and failure types it uses
 #   files         the text item reader of the data files, durable saving
 #   engine        bring-up, light slots, camera, drawing through Drawing.h
-#   sdl, test     the two platform backends, each beside the engine
+#   sdl, test,    the platform backends, each beside the engine: the real
+#   headless      one, the in-memory one of the tests, and the one without
+#                 window or devices that replays run on
 #   scene         meshes, decal pools, object files
 #   game          the game itself
+#   replay        recording rounds and playing them back
 #   start         start-up logic and the settings file
 #   program       the program entry and the start window (the executable)
 set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h engine/platform/DisplayGeometry.cpp
@@ -21,13 +24,15 @@ set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h 
     engine/platform/UserDataDirectory.cpp engine/Types.h engine/Failure.h)
 set(sdl_PATHS engine/platform/sdl/)
 set(testplatform_PATHS engine/platform/test/)
+set(headless_PATHS engine/platform/headless/)
 set(program_PATHS start/main.cpp start/StartForm.h start/StartForm.cpp)
 set(files_PATHS files/)
 set(engine_PATHS engine/)
 set(scene_PATHS scene/)
 set(game_PATHS game/)
+set(replay_PATHS replay/)
 set(start_PATHS start/)
-set(TARVEX_MATCH_ORDER platform sdl testplatform program files engine scene game start)
+set(TARVEX_MATCH_ORDER platform sdl testplatform headless program files engine scene game replay start)
 
 # What each module may include besides itself.
 set(platform_MAY_INCLUDE)
@@ -35,10 +40,12 @@ set(files_MAY_INCLUDE platform)
 set(engine_MAY_INCLUDE platform)
 set(sdl_MAY_INCLUDE platform)
 set(testplatform_MAY_INCLUDE platform)
+set(headless_MAY_INCLUDE platform)
 set(scene_MAY_INCLUDE platform files engine)
 set(game_MAY_INCLUDE platform files engine scene)
-set(start_MAY_INCLUDE platform files engine scene game)
-set(program_MAY_INCLUDE platform files engine scene game start sdl)
+set(replay_MAY_INCLUDE platform files engine scene game)
+set(start_MAY_INCLUDE platform files engine scene game replay)
+set(program_MAY_INCLUDE platform files engine scene game replay start sdl headless)
 
 function(tarvex_module_of path result)
     foreach(module IN LISTS TARVEX_MATCH_ORDER)
@@ -67,6 +74,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp
     ${SOURCE_DIR}/scene/*.h ${SOURCE_DIR}/scene/*.cpp
     ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp
+    ${SOURCE_DIR}/replay/*.h ${SOURCE_DIR}/replay/*.cpp
     ${SOURCE_DIR}/start/*.h ${SOURCE_DIR}/start/*.cpp)
 
 set(errors "")

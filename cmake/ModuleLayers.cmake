@@ -7,6 +7,7 @@ file(GLOB_RECURSE tarvex_layer_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
     ${PROJECT_SOURCE_DIR}/scene/*.h ${PROJECT_SOURCE_DIR}/scene/*.cpp
     ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp
+    ${PROJECT_SOURCE_DIR}/replay/*.h ${PROJECT_SOURCE_DIR}/replay/*.cpp
     ${PROJECT_SOURCE_DIR}/start/*.h ${PROJECT_SOURCE_DIR}/start/*.cpp)
 set(tarvex_layer_stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
 add_custom_command(OUTPUT ${tarvex_layer_stamp}

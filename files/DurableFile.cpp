@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -128,20 +129,28 @@ void WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
     SyncAndClose(file, path);
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+// A temporary name is the target's, ".new", the writer's process number,
+// "-" and a number; 0 when `name` is none.
+pid_t TemporaryWriter(const std::string& name) {
+    const size_t mark = name.rfind(TEMPORARY_MARK);
+    if (mark == std::string::npos) {
+        return 0;
+    }
+    const std::string rest = name.substr(mark + TEMPORARY_MARK.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || rest.find_first_not_of("0123456789") != dash ||
+        rest.size() == dash + 1 || rest.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
 }
 
+bool IsRunning(pid_t process) { return kill(process, 0) == 0 || errno != ESRCH; }
+
 // "<file>.new<pid>-<n>" for the file named `name`.
-bool IsTemporaryOf(std::string_view candidate, const std::string& name) {
-    const std::string prefix = name + std::string(TEMPORARY_MARK);
-    if (candidate.substr(0, prefix.size()) != prefix) {
-        return false;
-    }
-    const std::string_view numbers = candidate.substr(prefix.size());
-    const size_t dash = numbers.find('-');
-    return dash != std::string_view::npos && AllDigits(numbers.substr(0, dash)) &&
-           AllDigits(numbers.substr(dash + 1));
+bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
+    return candidate.size() > name.size() && candidate.compare(0, name.size(), name) == 0 &&
+           candidate.rfind(TEMPORARY_MARK) == name.size() && TemporaryWriter(candidate) > 0;
 }
 
 // Whatever temporary file of the target is found while its lock is held was
@@ -170,6 +179,17 @@ bool TakeOverOwnership(int descriptor, const struct stat& existing) {
            created.st_gid == existing.st_gid;
 }
 
+// Without any write bit the player has frozen the file; root would be let
+// through by access(), so the bits are read as well. True when the target
+// exists.
+bool CheckWritable(const std::filesystem::path& target, struct stat& existing) {
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
+        FailWith("cannot write", target.string(), EACCES);
+    }
+    return exists;
+}
+
 void ReplaceThroughTemporary(Descriptor& file, const std::string& temporaryPath,
                              const std::filesystem::path& target, const struct stat* existing,
                              std::string_view bytes) {
@@ -189,18 +209,11 @@ void ReplaceThroughTemporary(Descriptor& file, const std::string& temporaryPath,
     SyncFolder(target.parent_path());
 }
 
-}  // namespace
-
-void WriteFileDurably(const FileLock& lock, std::string_view bytes) {
-    const std::filesystem::path target = ResolveLinks(lock.Path());
+void WriteDurably(const std::string& path, std::string_view bytes, bool removeDeadSaves) {
+    const std::filesystem::path target = ResolveLinks(path);
     struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    // Without any write bit the player has frozen the file; root would be
-    // let through by access(), so the bits are read as well.
-    if (exists && ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
-        FailWith("cannot write", target.string(), EACCES);
-    }
-    if (lock.Held()) {
+    const bool exists = CheckWritable(target, existing);
+    if (removeDeadSaves) {
         RemoveDeadSaves(target);
     }
 
@@ -221,6 +234,86 @@ void WriteFileDurably(const FileLock& lock, std::string_view bytes) {
         return;
     }
     ReplaceThroughTemporary(temporary, temporaryPath, target, exists ? &existing : nullptr, bytes);
+}
+
+}  // namespace
+
+void WriteFileDurably(const FileLock& lock, std::string_view bytes) {
+    WriteDurably(lock.Path(), bytes, lock.Held());
+}
+
+void WriteFileDurably(const std::string& path, std::string_view bytes) { WriteDurably(path, bytes, false); }
+
+StreamedFile::StreamedFile(const std::string& path) : Target(ResolveLinks(path).string()) {
+    struct stat existing {};
+    const bool exists = CheckWritable(Target, existing);
+    Handle = CreateTemporary(Target, Temporary);
+    if (Handle < 0) {
+        FailWith("cannot create a file beside", Target, errno);
+    }
+    if (exists) {
+        fchmod(Handle, existing.st_mode & 07777);
+        TakeOverOwnership(Handle, existing);
+    }
+}
+
+StreamedFile::~StreamedFile() {
+    if (Handle >= 0) {
+        close(Handle);
+        if (!Keep) {
+            unlink(Temporary.c_str());
+        }
+    }
+}
+
+void StreamedFile::Append(std::string_view bytes) {
+    if (Handle < 0) {
+        FailWith("cannot write", Temporary, EBADF);
+    }
+    WriteAll(Handle, bytes, Temporary);
+}
+
+void StreamedFile::Commit() {
+    if (Handle < 0) {
+        FailWith("cannot replace", Target, EBADF);
+    }
+    Descriptor file(Handle);
+    Handle = -1;
+    try {
+        SyncAndClose(file, Temporary);
+        if (rename(Temporary.c_str(), Target.c_str()) != 0) {
+            FailWith("cannot replace", Target, errno);
+        }
+    } catch (...) {
+        unlink(Temporary.c_str());
+        throw;
+    }
+    SyncFolder(std::filesystem::path(Target).parent_path());
+}
+
+void StreamedFile::Abandon() {
+    Keep = true;
+    if (Handle >= 0) {
+        fsync(Handle);
+    }
+}
+
+bool IsTemporaryOfLiveWriter(const std::string& fileName) {
+    const pid_t writer = TemporaryWriter(fileName);
+    return writer > 0 && IsRunning(writer);
+}
+
+// A writer that no longer runs will not come back for its file.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path target = ResolveLinks(path);
+    const std::string targetName = target.filename().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (IsTemporaryOf(name, targetName) && !IsRunning(TemporaryWriter(name))) {
+            unlink(entry.path().c_str());
+        }
+    }
 }
 
 FileLock::FileLock(std::string path) : GuardedPath(std::move(path)) {

@@ -46,3 +46,44 @@ private:
 // Throws platform::PlatformError, naming the path and the cause, when the
 // content could not be saved.
 void WriteFileDurably(const FileLock& lock, std::string_view bytes);
+
+// The same for a file that a lock on another file guards, held by the
+// caller: earlier temporary files of it are left to RemoveStaleTemporaries.
+void WriteFileDurably(const std::string& path, std::string_view bytes);
+
+// A file written piece by piece that takes the place of `path` only once
+// complete, by the same rules as WriteFileDurably. The pieces go straight
+// to a temporary file beside the target, so what was written before a
+// crash stays there; Commit() brings it to the disk and renames it over the
+// target. Appending allocates nothing. A file left uncommitted is removed
+// by the destructor unless it is kept with Abandon(); one left by a crash
+// stays until RemoveStaleTemporaries() finds it.
+class StreamedFile {
+public:
+    // Throws platform::PlatformError when the target is write-protected or
+    // no temporary file can be made beside it.
+    explicit StreamedFile(const std::string& path);
+    ~StreamedFile();
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
+
+    void Append(std::string_view bytes);
+    void Commit();
+    // Leaves the temporary file where it is, e.g. when the program ends
+    // before the content is complete.
+    void Abandon();
+    const std::string& TemporaryPath() const { return Temporary; }
+
+private:
+    std::string Target;
+    std::string Temporary;
+    int Handle = -1;
+    bool Keep = false;
+};
+
+// Removes the temporary files that StreamedFile and WriteFileDurably left
+// beside `path` in processes that are gone.
+void RemoveStaleTemporaries(const std::string& path);
+// True when `fileName` is the name of such a temporary file of a process
+// that still runs, e.g. another copy of the game writing its own file.
+bool IsTemporaryOfLiveWriter(const std::string& fileName);

@@ -9,6 +9,7 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/Round.h"
+#include "game/RoundObserver.h"
 #include "game/Weapon.h"
 
 class Game {
@@ -22,4 +23,11 @@ public:
     Weapon weapon;
     Bot bot;
     Level level;
+
+    // The observer told about every round from now on; null for none.
+    void ObserveRounds(RoundObserver* roundObserver) { observer = roundObserver; }
+    RoundObserver* Observer() const { return observer; }
+
+private:
+    RoundObserver* observer = nullptr;
 };

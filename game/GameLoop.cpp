@@ -184,6 +184,10 @@ int16_t RunGame(Game& game) {
     Zi3v& engine = game.Engine;
     FrameContext frame;
     game.round.FrameNumber = 0;
+    RoundObserver* observer = game.Observer();
+    if (observer != nullptr) {
+        observer->RoundBegins(game);
+    }
     SkipOnFailure([&] { frame.startTime = engine.Platform().GameClock().SecondsSinceMidnight(); });
     SkipOnFailure([&] { game.bot.Frame = BotKeyFrame(game.bot, 0); });
     SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
@@ -202,9 +206,16 @@ int16_t RunGame(Game& game) {
         DrawScene(game);
         DrawOverlay(game.round, game.weapon, engine, frame);
         SkipOnFailure([&] { engine.Screen().Flip(); });
+        if (observer != nullptr) {
+            observer->FrameEnds(game, game.round.FrameNumber);
+        }
         if (game.round.Elapsed >= GAME_SECONDS) {
             break;
         }
     }
-    return WholeScore(game.round.Score);
+    const int16_t score = WholeScore(game.round.Score);
+    if (observer != nullptr) {
+        observer->RoundEnds(game, game.round.FrameNumber, score);
+    }
+    return score;
 }

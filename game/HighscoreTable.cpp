@@ -104,7 +104,8 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table) {
     WriteTable(lock, table);
 }
 
-int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score) {
+int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score,
+                        RoundObserver* observer) {
     // Another copy of the game ending a round at the same moment must not
     // read the old table between this read and this write.
     const FileLock lock(HighscorePath(engine));
@@ -116,5 +117,11 @@ int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& 
     // returned index red: an entry that was not saved has no index, or the
     // screen would paint whoever holds that place.
     const bool saved = read && SkipOnFailure([&] { WriteTable(lock, table); });
-    return saved ? rank : -1;
+    if (!saved) {
+        return -1;
+    }
+    if (observer != nullptr) {
+        observer->HighscoreSettled(table, rank);
+    }
+    return rank;
 }

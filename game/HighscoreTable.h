@@ -8,6 +8,7 @@
 
 #include "engine/Zi3v.h"
 #include "game/HighscoreName.h"
+#include "game/RoundObserver.h"
 
 inline constexpr int HIGHSCORE_ENTRIES = 5;
 
@@ -32,5 +33,7 @@ void WriteHighscoreTable(const Zi3v& engine, const HighscoreTable& table);
 // caller's working copy: when the file cannot be read the update works on
 // it as it was and writes nothing. Returns the new entry's index once the
 // table with it is saved, or -1 when the score is not good enough or the
-// table was not saved.
-int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score);
+// table was not saved. An observer hears of the saved table before the
+// lock is let go (RoundObserver::HighscoreSettled).
+int16_t UpdateHighscore(Zi3v& engine, HighscoreTable& table, const std::string& PlayerName, int16_t Score,
+                        RoundObserver* observer = nullptr);

@@ -119,7 +119,9 @@ void PlayGame(MenuState& menu) {
     menu.firstGame = false;
 
     int16_t rank = -1;
-    SkipOnFailure([&] { rank = UpdateHighscore(engine, menu.highscore, menu.playerName, menu.gameScore); });
+    SkipOnFailure([&] {
+        rank = UpdateHighscore(engine, menu.highscore, menu.playerName, menu.gameScore, menu.game.Observer());
+    });
     ClearMenuScreen(menu);
     SetPrimaryColor(engine, COLOR_BLACK);
     SkipOnFailure([&] { ShowHighscore(engine, menu.gameScore, true, rank); });
@@ -154,6 +156,9 @@ void RunAction(MenuState& menu) {
 void MainMenu(Game& game, const std::string& PlayerName) {
     MenuState menu(game, PlayerName);
     Zi3v& engine = game.Engine;
+    if (game.Observer() != nullptr) {
+        game.Observer()->PlayerNamed(PlayerName);
+    }
     SkipOnFailure([&] {
         menu.background =
             engine.Screen().LoadBitmap(engine.ProgramPath("\\Data\\Background.bmp"), BitmapUse::Picture);

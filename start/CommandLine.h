@@ -1,18 +1,29 @@
 #pragma once
-// The command line of the program: `--version`, `--help`, or nothing. Kept
-// apart from the program entry so that the unit tests can run it.
+// The command line of the program: `--version`, `--help`, `--verify FILE`,
+// `--replay FILE`, or nothing. Kept apart from the program entry so that the
+// unit tests can run it.
 #include <ostream>
 #include <string>
 #include <vector>
+
+enum class ProgramAction {
+    Play,
+    // Replay a recorded round without a window and judge it.
+    VerifyReplay,
+    // Show a recorded round full screen.
+    WatchReplay,
+};
 
 // What the program does after reading its arguments.
 struct CommandLineOutcome {
     bool carryOn = true;  // false: end at once with exitStatus
     int exitStatus = 0;
+    ProgramAction action = ProgramAction::Play;
+    std::string replayFile;
 };
 
 inline void PrintUsage(std::ostream& out) {
-    out << "Usage: tarvex [--help | --version]\n"
+    out << "Usage: tarvex [--help | --version | --verify FILE | --replay FILE]\n"
            "\n"
            "Tarvex is a small first-person shooter: you play against a bot in a walled\n"
            "level for 90 seconds and score as many points as possible by fragging it:\n"
@@ -43,9 +54,22 @@ inline void PrintUsage(std::ostream& out) {
            "by an installed copy, and in the Data folder beside the program by a\n"
            "copy run from its build folder.\n"
            "\n"
+           "Every round is recorded: Replays/ beside Data/ keeps the last round's\n"
+           "replay (Last.tvxreplay) and the replay of every round in the highscore\n"
+           "table.\n"
+           "\n"
            "Options:\n"
-           "  --help     show this text and exit\n"
-           "  --version  show the version and exit\n";
+           "  --help           show this text and exit\n"
+           "  --version        show the version and exit\n"
+           "  --verify FILE    replay a recorded round without a window, as fast as it\n"
+           "                   goes; print the player's name, the recorded and the\n"
+           "                   replayed score. Exit status 0 when the replay reaches the\n"
+           "                   recorded score and end state, 1 when it diverges (the\n"
+           "                   first frame that differs is named), 2 when the file cannot\n"
+           "                   be read, is damaged, or was recorded with another format\n"
+           "                   version or other content\n"
+           "  --replay FILE    show a recorded round full screen at its recorded size and\n"
+           "                   pace, with its sounds; Escape ends it. Nothing is saved\n";
 }
 
 // Reads the arguments after the program name. Prints what they ask for:
@@ -63,8 +87,21 @@ inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& argum
         PrintUsage(out);
         return {false, 0};
     }
-    const std::string& offending =
-        (arguments[0] == "--version" || arguments[0] == "--help") ? arguments[1] : arguments[0];
+    const bool replayOption = arguments[0] == "--verify" || arguments[0] == "--replay";
+    if (replayOption && arguments.size() == 2 && !arguments[1].empty()) {
+        return {true, 0,
+                arguments[0] == "--verify" ? ProgramAction::VerifyReplay : ProgramAction::WatchReplay,
+                arguments[1]};
+    }
+    if (replayOption && arguments.size() == 1) {
+        err << "tarvex: " << arguments[0] << " needs the replay file to read\n";
+        PrintUsage(err);
+        return {false, 2};
+    }
+    const bool takesNoMore = arguments[0] == "--version" || arguments[0] == "--help";
+    const std::string& offending = takesNoMore    ? arguments[1]
+                                   : replayOption ? arguments.back()
+                                                  : arguments[0];
     err << "tarvex: unknown argument '" << offending << "'\n";
     PrintUsage(err);
     return {false, 2};

@@ -1,5 +1,7 @@
-// Program entry: the real platform, the engine and game modules, and the
-// start window, which hands over to the menu.
+// Program entry: the real platform, tapped so that every round is
+// recorded, the engine and game modules, and the start window, which hands
+// over to the menu. --verify replays a round on the headless platform,
+// --replay shows one on the real platform.
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,9 +11,13 @@
 #include <FL/Fl.H>
 
 #include "engine/Zi3v.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/ProcessEnds.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/Game.h"
+#include "replay/Playback.h"
+#include "replay/RoundRecorder.h"
+#include "replay/TappedPlatform.h"
 #include "start/CommandLine.h"
 #include "start/StartForm.h"
 #include "start/StartScreen.h"
@@ -35,18 +41,35 @@ int main(int argc, char** argv) {
     if (!outcome.carryOn) {
         return outcome.exitStatus;
     }
+    const std::string programDirectory = ProgramDirectory();
+    if (outcome.action == ProgramAction::VerifyReplay) {
+        return replay::VerifyReplay(
+            outcome.replayFile, programDirectory,
+            [&](const replay::ReplayHeader& header) {
+                return CreateHeadlessPlatform(programDirectory, header.width, header.height);
+            },
+            HUD_FONT, std::cout, std::cerr);
+    }
     sdlplatform::CatchQuitSignals();
-    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<platform::Platform> sdl;
     try {
-        platform = CreateSdlPlatform(ProgramDirectory());
+        sdl = CreateSdlPlatform(programDirectory);
     } catch (const std::exception& error) {
         // Without a display there is no window to show a message in.
         std::cerr << "tarvex: " << error.what() << "\n";
         return 1;
     }
     sdlplatform::EndOnLostDisplay();
+    if (outcome.action == ProgramAction::WatchReplay) {
+        return replay::WatchReplay(
+            outcome.replayFile, programDirectory,
+            [&sdl](const replay::ReplayHeader&) { return std::move(sdl); }, HUD_FONT, std::cerr);
+    }
+    replay::RoundRecorder recorder(TARVEX_VERSION, programDirectory);
+    auto platform = std::make_unique<replay::TappedPlatform>(std::move(sdl), recorder);
     Zi3v engine(*platform);
     Game game(engine);
+    game.ObserveRounds(&recorder);
     // The desktop's close request and a signal to end, wherever they come.
     platform->Windows().SetQuitHandler([&engine] {
         engine.Shutdown();

@@ -47,9 +47,10 @@ TEST(CommandLine, HelpPrintsTheUsage) {
     EXPECT_FALSE(run.outcome.carryOn);
     EXPECT_EQ(run.outcome.exitStatus, 0);
     EXPECT_EQ(run.out.rfind("Usage: tarvex", 0), 0u);
-    for (const char* part : {"first-person shooter", "Left, Right", "mouse", "Escape", "Gamepad",
-                             "right stick", "gamecontrollerdb.txt", "Setting.dat", "Highscore.dat",
-                             "~/.local/share/tarvex/Data/", "--version"}) {
+    for (const char* part :
+         {"first-person shooter", "Left, Right", "mouse", "Escape", "Gamepad", "right stick",
+          "gamecontrollerdb.txt", "Setting.dat", "Highscore.dat", "~/.local/share/tarvex/Data/", "--version",
+          "--verify FILE", "--replay FILE", "Replays/", "Exit status 0", "1 when it diverges", "2 when"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(run.err, "");
@@ -126,6 +127,44 @@ TEST(CommandLine, HelpSaysWhatTheArrowKeysDoInAGame) {
         EXPECT_NE(said[0].find(way), std::string::npos) << "the key walks " << way << "; --help: " << said[0];
         EXPECT_EQ(said[0].find("turn") != std::string::npos, turns)
             << "the key " << (turns ? "turns" : "does not turn") << " the view; --help: " << said[0];
+    }
+}
+
+TEST(CommandLine, ReplayOptionsTakeTheFileAndCarryOnSilently) {
+    struct Case {
+        std::vector<std::string> arguments;
+        ProgramAction action;
+        std::string file;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{"--verify", "round.tvxreplay"}, ProgramAction::VerifyReplay, "round.tvxreplay"},
+                           {{"--replay", "/tmp/a b"}, ProgramAction::WatchReplay, "/tmp/a b"},
+                           {{"--verify", "--help"}, ProgramAction::VerifyReplay, "--help"}}) {
+        const ParseResult run = Parse(c.arguments);
+        EXPECT_TRUE(run.outcome.carryOn) << c.arguments[0];
+        EXPECT_EQ(run.outcome.action, c.action) << c.arguments[0];
+        EXPECT_EQ(run.outcome.replayFile, c.file);
+        EXPECT_EQ(run.out + run.err, "");
+    }
+    EXPECT_EQ(Parse({}).outcome.action, ProgramAction::Play);
+}
+
+TEST(CommandLine, ReplayOptionsWithoutOneFileAreErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--verify"}, "tarvex: --verify needs the replay file to read"},
+             {{"--replay"}, "tarvex: --replay needs the replay file to read"},
+             {{"--replay", "a", "b"}, "tarvex: unknown argument 'b'"},
+             {{"--verify", ""}, "tarvex: unknown argument ''"},
+         }) {
+        const ParseResult run = Parse(c.arguments);
+        EXPECT_FALSE(run.outcome.carryOn);
+        EXPECT_EQ(run.outcome.exitStatus, 2);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+        EXPECT_NE(run.err.find("Usage: tarvex"), std::string::npos);
     }
 }
 

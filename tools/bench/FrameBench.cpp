@@ -5,11 +5,16 @@
 // start-up to the menu with the real program.
 //
 //   tarvex_bench_frame [--frames N] [--repeats R] [--program-dir DIR] [--window-ms MS] [--only WIDTH]
+//                      [--record DIR]
 //
 // --window-ms: the real program's time from its start to the start window
 // on the screen, measured from outside; "ENTER" to the menu is added here.
 //
 // --only measures one of the two sizes, for looking into one of them.
+//
+// --record records every game as the program records its rounds, into
+// DIR/Replays: run once with and once without it to see what recording
+// costs a frame (its allocations are in "operator new calls").
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
@@ -41,6 +46,7 @@ struct Options {
     std::string programDirectory = TARVEX_ASSETS_DIR;
     double windowMs = -1.0;
     int onlyWidth = 0;
+    std::string recordInto;
 };
 
 struct Resolution {
@@ -141,6 +147,8 @@ Options ParseOptions(int argc, char** argv) {
             options.programDirectory = value;
         } else if (name == "--only") {
             options.onlyWidth = std::atoi(value);
+        } else if (name == "--record") {
+            options.recordInto = value;
         } else if (name == "--window-ms") {
             options.windowMs = std::atof(value);
         } else {
@@ -233,7 +241,7 @@ void PlayAndTime(GameSession& session, Replays& replays, const Options& options,
 ResolutionFigures MeasureResolution(const Options& options, Resolution resolution) {
     ResolutionFigures figures;
     figures.resolution = resolution;
-    GameSession session(options.programDirectory, resolution.width, resolution.height);
+    GameSession session(options.programDirectory, resolution.width, resolution.height, options.recordInto);
     const int recordEvery = options.frames / SAMPLED_FRAMES;
     Replays replays;
     const GameRun first = session.Play(options.frames, 0, recordEvery, &replays.plain.frames);

@@ -11,6 +11,7 @@
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "game/MuzzleFlash.h"
+#include "replay/TappedPlatform.h"
 #include "start/StartScreen.h"
 
 namespace bench {
@@ -64,10 +65,22 @@ Vector3 GridPoint(const LevelBoundsValue& bounds, int index, int count, float he
 
 }  // namespace
 
-GameSession::GameSession(const std::string& programDirectory, int16_t width, int16_t height) {
-    platform = std::make_unique<ScriptedPlatform>(CreateSdlPlatform(programDirectory));
-    engine = std::make_unique<Zi3v>(*platform);
+GameSession::GameSession(const std::string& programDirectory, int16_t width, int16_t height,
+                         const std::string& recordInto) {
+    auto scripted = std::make_unique<ScriptedPlatform>(CreateSdlPlatform(programDirectory));
+    platform = scripted.get();
+    if (recordInto.empty()) {
+        ownPlatform = std::move(scripted);
+    } else {
+        recorder = std::make_unique<replay::RoundRecorder>("bench", programDirectory, recordInto);
+        ownPlatform = std::make_unique<replay::TappedPlatform>(std::move(scripted), *recorder);
+    }
+    engine = std::make_unique<Zi3v>(*ownPlatform);
     game = std::make_unique<Game>(*engine);
+    if (recorder) {
+        recorder->PlayerNamed("bench");
+        game->ObserveRounds(recorder.get());
+    }
     pilot = std::make_unique<Autopilot>(*game);
     platform->Seat(pilot.get());
     BringUp(width, height);
@@ -84,14 +97,14 @@ void GameSession::BringUp(int16_t width, int16_t height) {
     if (!engine->ProbeScreen()) {
         throw std::runtime_error("the display could not be probed");
     }
-    platform->Windows().ShowRenderWindow();
-    platform->Windows().ProcessEvents();
+    ownPlatform->Windows().ShowRenderWindow();
+    ownPlatform->Windows().ProcessEvents();
     if (!engine->OpenScreen(ScreenSetup{{width, height}, HUD_FONT}) || !engine->CreateRenderer() ||
         !engine->OpenInput() || !engine->OpenSound()) {
         throw std::runtime_error("the screen, renderer, input or sound could not be brought up");
     }
     engine->Renderer().SetProjection(0.01f, 1000.0f);
-    platform->Windows().ShowCursor(false);
+    ownPlatform->Windows().ShowCursor(false);
 }
 
 int GameSession::DecalCapacity() const {

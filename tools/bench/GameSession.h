@@ -14,6 +14,7 @@
 #include "ScriptedPlatform.h"
 #include "engine/Zi3v.h"
 #include "game/Game.h"
+#include "replay/RoundRecorder.h"
 
 namespace bench {
 
@@ -35,7 +36,10 @@ struct GameRun {
 
 class GameSession {
 public:
-    GameSession(const std::string& programDirectory, int16_t width, int16_t height);
+    // With `recordInto` every game is recorded as the program records its
+    // rounds, into recordInto/Replays.
+    GameSession(const std::string& programDirectory, int16_t width, int16_t height,
+                const std::string& recordInto = "");
     ~GameSession();
 
     // One game of `frames` measured frames with `decals` blood decals laid
@@ -58,7 +62,10 @@ private:
     void BringUp(int16_t width, int16_t height);
     void LayDecals(int decals);
 
-    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<replay::RoundRecorder> recorder;
+    // The scripted platform, alone or beneath the recording tap.
+    std::unique_ptr<platform::Platform> ownPlatform;
+    ScriptedPlatform* platform = nullptr;
     std::unique_ptr<Zi3v> engine;
     std::unique_ptr<Game> game;
     std::unique_ptr<Autopilot> pilot;

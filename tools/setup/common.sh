@@ -2,7 +2,7 @@
 BUILD_PACKAGES=(
     build-essential cmake pkg-config
     libgtest-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libfltk1.3-dev libfontconfig-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libfltk1.3-dev libfontconfig-dev zlib1g-dev
     fonts-liberation2
 )
 # What the test suite needs on top: a virtual X display with a window

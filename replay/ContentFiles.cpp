@@ -1,0 +1,78 @@
+#include "replay/ContentFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace replay {
+
+namespace {
+
+const char* const LEVEL_DATA_FILES[] = {"Data/Startup.dat", "Data/Size.dat", "Data/Collission.dat"};
+const char* const MESH_FOLDERS[] = {"Objects", "Materials", "Textures"};
+
+uint64_t DigestFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return 0;
+    }
+    uint64_t digest = ContentDigest(nullptr, 0);
+    char buffer[16384];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        digest = ContentDigest(buffer, static_cast<size_t>(in.gcount()), digest);
+    }
+    return in.bad() ? 0 : digest;
+}
+
+std::vector<std::string> ContentNames(const std::string& programDirectory) {
+    std::vector<std::string> names(std::begin(LEVEL_DATA_FILES), std::end(LEVEL_DATA_FILES));
+    for (const char* folder : MESH_FOLDERS) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(fs::path(programDirectory) / folder, error)) {
+            if (entry.is_regular_file(error)) {
+                names.push_back(std::string(folder) + "/" + entry.path().filename().string());
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<ContentFile> DigestContent(const std::string& programDirectory) {
+    std::vector<ContentFile> files;
+    for (const std::string& name : ContentNames(programDirectory)) {
+        files.push_back({name, DigestFile(fs::path(programDirectory) / name)});
+    }
+    return files;
+}
+
+std::string ContentDifference(const std::vector<ContentFile>& recorded, const std::string& programDirectory) {
+    const std::vector<ContentFile> present = DigestContent(programDirectory);
+    for (const ContentFile& file : recorded) {
+        if (file.name.find("..") != std::string::npos) {
+            return file.name + " lies outside the content";
+        }
+        const auto match = std::find_if(present.begin(), present.end(), [&](const ContentFile& candidate) {
+            return candidate.name == file.name;
+        });
+        const uint64_t digest = match != present.end() ? match->digest : 0;
+        if (digest != file.digest) {
+            return file.name + (digest == 0 ? " is missing" : " differs");
+        }
+    }
+    for (const ContentFile& file : present) {
+        const auto match = std::find_if(recorded.begin(), recorded.end(), [&](const ContentFile& candidate) {
+            return candidate.name == file.name;
+        });
+        if (match == recorded.end()) {
+            return file.name + " was not there when the round was played";
+        }
+    }
+    return "";
+}
+
+}  // namespace replay

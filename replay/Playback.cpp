@@ -1,0 +1,166 @@
+#include "replay/Playback.h"
+
+#include <fstream>
+
+#include "game/Game.h"
+#include "game/GameLoop.h"
+#include "game/GameReset.h"
+#include "game/LevelLoading.h"
+#include "game/TextScreen.h"
+#include "replay/ContentFiles.h"
+#include "replay/GameState.h"
+#include "replay/ReplayReader.h"
+#include "replay/TappedPlatform.h"
+
+namespace replay {
+
+namespace {
+
+std::ifstream OpenReplay(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ReplayFileError("cannot be opened");
+    }
+    return in;
+}
+
+}  // namespace
+
+void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::FontDesc& font) {
+    if (!engine.ProbeScreen()) {
+        throw platform::PlatformError("the screen cannot be opened: " + platform::FailureCause());
+    }
+    SkipOnFailure([&] { engine.Platform().Windows().ShowRenderWindow(); });
+    SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
+    if (!engine.OpenScreen(ScreenSetup{{width, height}, font}) || !engine.CreateRenderer() ||
+        !engine.OpenInput() || !engine.OpenSound()) {
+        throw platform::PlatformError("the devices cannot be brought up: " + platform::FailureCause());
+    }
+    SkipOnFailure([&] { engine.Renderer().SetProjection(0.01f, 1000.0f); });
+    SkipOnFailure([&] { engine.Platform().Windows().ShowCursor(false); });
+}
+
+ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory, EndState* end) {
+    std::ifstream in = OpenReplay(path);
+    ReplayReader reader(in);
+    Event event;
+    while (reader.Next(event)) {
+    }
+    const std::string difference = ContentDifference(reader.Header().content, programDirectory);
+    if (!difference.empty()) {
+        throw ReplayFileError("recorded with other game content: " + difference);
+    }
+    if (end != nullptr) {
+        *end = reader.End();
+    }
+    return reader.Header();
+}
+
+PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,
+                        const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
+                        const platform::FontDesc& font, const PlaybackHooks& hooks) {
+    PlaybackResult result;
+    result.header = CheckReplayFile(path, programDirectory, &result.recorded);
+
+    std::ifstream in = OpenReplay(path);
+    ReplayReader reader(in);
+    RoundReplayer replayer(reader, mode);
+    TappedPlatform platform(makePlatform(result.header), replayer);
+    Zi3v engine(platform);
+    if (hooks.engineMade) {
+        hooks.engineMade(engine);
+    }
+    BringUpAtSize(engine, result.header.width, result.header.height, font);
+    Game game(engine);
+    LoadLevelObjects(game, true);
+    SkipOnFailure([&] { ResetGame(game); });
+    RestoreStartState(game, reader.StartState());
+    game.ObserveRounds(&replayer);
+
+    bool stopped = false;
+    try {
+        const int16_t score = RunGame(game);
+        static_cast<void>(score);
+        result.replayed = TakeEndState(game, Ending::Finished, replayer.RoundFrames());
+    } catch (const RecordingCutOff&) {
+        result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
+    } catch (const ReplayDiverged& diverged) {
+        result.replayed = TakeEndState(game, result.recorded.ending, replayer.FramesFinished());
+        result.divergence = Divergence{diverged.frame, diverged.what};
+    } catch (const WatchingStopped&) {
+        stopped = true;
+    }
+    replayer.Stop();
+    if (!result.divergence) {
+        result.divergence = replayer.FirstDifference();
+    } else if (replayer.FirstDifference() && replayer.FirstDifference()->frame < result.divergence->frame) {
+        result.divergence = replayer.FirstDifference();
+    }
+    result.endDifferences = EndStateDifferences(result.recorded, result.replayed);
+    if (hooks.roundOver) {
+        hooks.roundOver(engine, stopped);
+    }
+    return result;
+}
+
+int VerifyReplay(const std::string& path, const std::string& programDirectory,
+                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
+                 std::ostream& err) {
+    PlaybackResult result;
+    try {
+        result = PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Verify, font);
+    } catch (const ReplayFileError& error) {
+        err << "tarvex: " << path << ": " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        err << "tarvex: " << path << ": the round cannot be played back: " << error.what() << "\n";
+        return 1;
+    } catch (const ProgramEnded&) {
+        err << "tarvex: " << path << ": the round cannot be played back: the level could not be loaded\n";
+        return 1;
+    }
+    out << "name: " << result.header.playerName << "\n";
+    out << "recorded score: " << result.recorded.finalScore << "\n";
+    out << "replayed score: " << WholeScore(result.replayed.score) << "\n";
+    if (result.Matches()) {
+        return 0;
+    }
+    if (result.divergence) {
+        out << "diverges at frame " << result.divergence->frame << ": " << result.divergence->what << "\n";
+    }
+    if (!result.endDifferences.empty()) {
+        out << "end state: " << result.endDifferences << "\n";
+    }
+    return 1;
+}
+
+int WatchReplay(const std::string& path, const std::string& programDirectory,
+                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err) {
+    PlaybackHooks hooks;
+    // The desktop's close request and a signal end the watching wherever
+    // they come, as they end the game.
+    hooks.engineMade = [](Zi3v& engine) {
+        engine.Platform().Windows().SetQuitHandler([&engine] {
+            engine.Shutdown();
+            engine.Platform().Windows().EndProgram(0);
+        });
+    };
+    hooks.roundOver = [](Zi3v& engine, bool stopped) {
+        if (!stopped) {
+            SkipOnFailure([&] { WaitForEscape(engine); });
+        }
+        engine.Shutdown();
+    };
+    try {
+        PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Watch, font, hooks);
+    } catch (const ReplayFileError& error) {
+        err << "tarvex: " << path << ": " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        err << "tarvex: " << path << ": the round cannot be shown: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace replay

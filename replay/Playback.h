@@ -1,0 +1,70 @@
+#pragma once
+// Plays a replay file back on a platform: the devices are brought up at the
+// recorded size, the level is loaded and reset from the content beside the
+// program, the recorded start state is put in place and RunGame runs with
+// every platform answer taken from the recording (RoundReplayer.h).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/Zi3v.h"
+#include "replay/ReplayFormat.h"
+#include "replay/RoundReplayer.h"
+
+namespace replay {
+
+// Makes the platform the round is played back on, for the recorded header.
+using PlatformMaker = std::function<std::unique_ptr<platform::Platform>(const ReplayHeader& header)>;
+
+struct PlaybackResult {
+    ReplayHeader header;
+    EndState recorded;
+    EndState replayed;
+    // The first frame whose state differed, or where the game asked for
+    // something else than the recording holds.
+    std::optional<Divergence> divergence;
+    // The end state's fields that differ; empty when none does.
+    std::string endDifferences;
+
+    bool Matches() const { return !divergence && endDifferences.empty(); }
+};
+
+// Reads the whole file and checks it against the content beside the
+// program. Throws ReplayFileError with the reason when it cannot be
+// replayed.
+ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory,
+                             EndState* end = nullptr);
+
+// Brings the devices up as the start screen does, at the given size.
+// Throws PlatformError when a step fails.
+void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::FontDesc& font);
+
+// What the caller does on the engine the round is played on.
+struct PlaybackHooks {
+    // Once the engine is made, before anything is brought up.
+    std::function<void(Zi3v&)> engineMade;
+    // Once the round is over; `stopped` when the watcher stopped it early.
+    std::function<void(Zi3v&, bool stopped)> roundOver;
+};
+
+// Throws ReplayFileError as CheckReplayFile does.
+PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,
+                        const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
+                        const platform::FontDesc& font, const PlaybackHooks& hooks = {});
+
+// --verify: prints the name, the recorded and the replayed score and what
+// differs; returns the exit status: 0 the replay matches, 1 it diverges,
+// 2 the file cannot be replayed (the reason on `err`).
+int VerifyReplay(const std::string& path, const std::string& programDirectory,
+                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
+                 std::ostream& err);
+
+// --replay: shows the round at its pace and keeps its last picture up
+// until Escape; returns the exit status (2 with the reason on `err` when
+// the file cannot be replayed).
+int WatchReplay(const std::string& path, const std::string& programDirectory,
+                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err);
+
+}  // namespace replay

@@ -1,0 +1,168 @@
+#pragma once
+// The replay file: one round as the platform answered it, in our own
+// versioned binary format.
+//
+// The file starts with eight magic bytes and a 16-bit format version, then
+// a row of chunks, each compressed on its own with zlib:
+//   u32 chunk number (0, 1, ...), u32 raw size, u32 packed size,
+//   u32 CRC-32 of the raw bytes, u8 1 on the last chunk else 0,
+//   then the packed bytes.
+// The raw bytes of all chunks joined are the records, each a tag byte and
+// its fields, little-endian (Tag below). A record may run on into the next
+// chunk. The first record is the header, the second the state the round
+// starts from; the last is the end, in the last chunk. A file cut off after
+// some chunks still holds every chunk before the cut, and the reader names
+// the cut.
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace replay {
+
+inline constexpr std::array<char, 8> FILE_MAGIC = {'T', 'V', 'X', 'R', 'E', 'P', 'L', 'Y'};
+inline constexpr uint16_t FORMAT_VERSION = 1;
+
+// A chunk holds at most this much before it is compressed and written.
+inline constexpr uint32_t CHUNK_RAW_BYTES = 64 * 1024;
+// A reader takes no more than this from a file, however its chunks claim:
+// far more than any 90-second round needs even at thousands of frames a
+// second.
+inline constexpr uint64_t MAX_RAW_BYTES = 512ull * 1024 * 1024;
+inline constexpr uint32_t MAX_TEXT_BYTES = 4096;
+inline constexpr uint32_t MAX_CONTENT_FILES = 1024;
+inline constexpr uint32_t MAX_START_BYTES = 1024 * 1024;
+
+// A file that cannot be replayed as it is: unreadable, damaged, cut short,
+// of another format version or of other content. The text is the reason,
+// one line.
+class ReplayFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Tag : uint8_t {
+    Header = 1,
+    Start = 2,
+    Clock = 3,       // f32 seconds since midnight
+    Random = 4,      // f32 draw
+    Keys = 5,        // u16 n, then n pairs of (u8 scan code, u8 value): the keys changed since the last read
+    Mouse = 6,       // i32 x, y, z, 4 button bytes
+    CallDone = 7,    // u8 call
+    CallFailed = 8,  // u8 call, text: the error the call raised
+    Frame = 9,       // u32 frame number, u32 digest of the game state after it
+    End = 10,
+};
+
+// Every platform call of a round that can fail, named by what it does.
+// The numbers are part of the format.
+enum class Call : uint8_t {
+    ClockRead = 1,
+    RandomDraw = 2,
+    RandomSeed = 3,
+    KeyboardRead = 4,
+    MouseRead = 5,
+    MouseCapture = 6,
+    MouseRelease = 7,
+    ProcessEvents = 8,
+    ShowRenderWindow = 9,
+    MessageBox = 10,
+    ShowCursor = 11,
+    ChooseScreen = 12,
+    SurfaceBackBuffer = 13,
+    SurfaceAttachDepth = 14,
+    SurfaceSetFont = 15,
+    SurfaceSetTextColor = 16,
+    SurfaceDrawText = 17,
+    SurfaceDrawLine = 18,
+    SurfaceCopyFrom = 19,
+    SurfaceFlip = 20,
+    RendererSetViewport = 21,
+    RendererSetFiltering = 22,
+    RendererSetAmbient = 23,
+    RendererSetCullMode = 24,
+    RendererSetTransform = 25,
+    RendererSetLight = 26,
+    RendererGetLight = 27,
+    RendererEnableLight = 28,
+    RendererIsLightEnabled = 29,
+    RendererPinLight = 30,
+    RendererIsLightPinned = 31,
+    RendererSetMaterial = 32,
+    RendererSetTexture = 33,
+    RendererCheckTextures = 34,
+    RendererBeginScene = 35,
+    RendererClear = 36,
+    RendererDrawTriangles = 37,
+    RendererEndScene = 38,
+    ScreenListModes = 39,
+    ScreenListRenderers = 40,
+    ScreenEnterFullScreen = 41,
+    ScreenLeaveFullScreen = 42,
+    ScreenCreateFlipChain = 43,
+    ScreenListDepthFormats = 44,
+    ScreenLoadBitmap = 45,
+    ScreenCreateRenderer = 46,
+    InputCountKeyboards = 47,
+    InputCountMice = 48,
+    InputOpenKeyboard = 49,
+    InputOpenMouse = 50,
+    SoundLoadEffect = 51,
+    EffectPlay = 52,
+    EffectStop = 53,
+    EffectRewind = 54,
+    OpenScreen = 55,
+    OpenInput = 56,
+    OpenSound = 57,
+};
+inline constexpr uint8_t LAST_CALL = static_cast<uint8_t>(Call::OpenSound);
+// "DrawText" and the like, for the reports.
+const char* CallName(Call call);
+
+// One content file the round loaded, by its name below the program's
+// folder, and a digest of its bytes.
+struct ContentFile {
+    std::string name;
+    uint64_t digest = 0;
+};
+
+struct ReplayHeader {
+    std::string gameVersion;
+    std::vector<ContentFile> content;
+    std::string playerName;
+    int16_t width = 0;
+    int16_t height = 0;
+    // Seconds since 1970-01-01 UTC when the round began.
+    int64_t recordedAt = 0;
+};
+
+enum class Ending : uint8_t {
+    // RunGame returned: 90 seconds passed or the player pressed Escape.
+    Finished = 1,
+    // The program ended during the round: a signal, the desktop's close
+    // request or a fatal error. The state is that of the moment it ended.
+    Interrupted = 2,
+};
+
+// What the round left: compared field by field after a replay.
+struct EndState {
+    Ending ending = Ending::Finished;
+    int16_t finalScore = 0;
+    float score = 0.0f;
+    std::array<float, 3> playerPosition = {};
+    std::array<float, 3> viewAngles = {};
+    int32_t botState = 0;
+    std::array<float, 3> botPosition = {};
+    uint32_t frames = 0;
+};
+// A digest of the fields, stored beside them so that a damaged trailer is
+// known as such.
+uint32_t EndStateDigest(const EndState& end);
+
+// A 64-bit FNV-1a digest, for the content files.
+uint64_t ContentDigest(const void* bytes, size_t size, uint64_t digest = 14695981039346656037ull);
+
+}  // namespace replay

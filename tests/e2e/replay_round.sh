@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Every round on record, on the real program: a round played by synthetic
+# input leaves its replay in Replays/ beside Data/, tied to its highscore
+# entry by the index, and `--verify` replays it without a display to the
+# recorded score (exit 0). A damaged copy gives exit 2 with a reason. A
+# round ended by SIGTERM ends the program within a second and keeps what
+# was recorded as the last round's replay, which `--verify` replays to the
+# moment the signal came.
+#
+# With KEEP_REPLAYS=DIR the two replays and the start placement they were
+# played from are copied there (how tests/replays/ was made).
+#
+# usage: replay_round.sh GAME_DIR SCREEN_PROBE SCREENSHOT_DIR
+set -euo pipefail
+
+game_source=$1
+probe=$2
+screens=$3
+source "$(dirname "$0")/e2e_lib.sh"
+
+game="$work/game"
+copy_game "$game"
+# The player on the weapon pickup, looking at the bot nine units ahead.
+printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$game/Data/Startup.dat"
+replays="$game/Replays"
+
+# verify FILE: runs --verify with no display; its output lands in
+# $verified and its exit status in $verify_status.
+verify() {
+    verify_status=0
+    verified=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game/tarvex" --verify "$1" 2>"$work/verify.err") || verify_status=$?
+}
+
+echo "== A round: the weapon picked up, a frag of the standing bot, Escape"
+launch "$game"
+enter_name Ann
+wait_until 20 menu_shows || fail "the menu did not show"
+press Return
+wait_until 30 game_shows || fail "the game did not start"
+xdotool mousedown 1
+wait_for_weapon 15
+sleep 1.6
+xdotool mouseup 1
+sleep 0.5
+press Escape
+wait_until 10 highscore_shows || fail "the highscore screen did not show"
+press Escape
+wait_until 10 menu_shows || fail "Escape did not return to the menu"
+exit_from_menu
+wait_for_end 10
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+read -r name score <<<"$(highscore_entry "$game/Data/Highscore.dat" 0)"
+[ "$name" = Ann ] && [ "$score" -ge 100 ] || fail "the round did not enter the table: '$name' $score"
+
+echo "== Replays/ holds the last round and the entry's replay, tied by the index"
+[ -s "$replays/Last.tvxreplay" ] || fail "no replay of the last round"
+entry=$(awk 'NR == 2 { print $2 }' "$replays/Index")
+[ "$entry" != - ] && [ -s "$replays/$entry" ] || fail "the index ties no replay to the entry: $(cat "$replays/Index")"
+cmp -s "$replays/Last.tvxreplay" "$replays/$entry" || fail "the entry's replay is not the round's"
+[ "$(ls "$replays" | wc -l)" -eq 3 ] || fail "Replays holds more than it should: $(ls "$replays")"
+
+echo "== --verify replays it without a display to the recorded score"
+verify "$replays/$entry"
+echo "$verified"
+[ "$verify_status" -eq 0 ] || fail "--verify exit status $verify_status: $(cat "$work/verify.err")"
+grep -qx "name: Ann" <<<"$verified" || fail "--verify did not name the player"
+grep -qx "recorded score: $score" <<<"$verified" || fail "--verify did not print the recorded score $score"
+grep -qx "replayed score: $score" <<<"$verified" || fail "--verify did not reach the score $score"
+
+echo "== A damaged copy gives exit 2 and a reason"
+cp "$replays/Last.tvxreplay" "$work/damaged.tvxreplay"
+size=$(stat -c %s "$work/damaged.tvxreplay")
+printf '\x55' | dd of="$work/damaged.tvxreplay" bs=1 seek=$(( size / 2 )) conv=notrunc status=none
+verify "$work/damaged.tvxreplay"
+[ "$verify_status" -eq 2 ] || fail "a damaged replay gave exit status $verify_status"
+[ "$(wc -l <"$work/verify.err")" -eq 1 ] && grep -q "damaged" "$work/verify.err" \
+    || fail "no one-line reason: $(cat "$work/verify.err")"
+
+if [ -n "${KEEP_REPLAYS:-}" ]; then
+    mkdir -p "$KEEP_REPLAYS/standing_frag"
+    cp "$replays/Last.tvxreplay" "$KEEP_REPLAYS/standing_frag/round.tvxreplay"
+    cp "$game/Data/Startup.dat" "$KEEP_REPLAYS/standing_frag/Startup.dat"
+fi
+
+echo "== SIGTERM in the middle of a round: the end within a second, the replay kept"
+# The start window would offer the last name again.
+rm -f "$game/Data/Setting.dat"
+launch "$game"
+enter_name Bea
+wait_until 20 menu_shows || fail "the menu did not show"
+press Return
+wait_until 30 game_shows || fail "the game did not start"
+xdotool keydown Up
+sleep 2
+xdotool keyup Up
+sleep 0.5
+sent=${EPOCHREALTIME//[.,]/}
+kill -TERM "$game_pid"
+wait_for_end 5
+took=$(( (${EPOCHREALTIME//[.,]/} - sent) / 1000 ))
+echo "ended ${took} ms after SIGTERM, status $status"
+[ "$took" -lt 1000 ] || fail "the program took ${took} ms to end"
+verify "$replays/Last.tvxreplay"
+echo "$verified"
+[ "$verify_status" -eq 0 ] || fail "--verify of the cut-off round: exit $verify_status: $(cat "$work/verify.err")"
+grep -qx "name: Bea" <<<"$verified" || fail "the last round's replay is not the cut-off round"
+[ "$(ls "$replays" | wc -l)" -eq 3 ] || fail "Replays holds more than it should: $(ls "$replays")"
+
+if [ -n "${KEEP_REPLAYS:-}" ]; then
+    mkdir -p "$KEEP_REPLAYS/walk_then_signal"
+    cp "$replays/Last.tvxreplay" "$KEEP_REPLAYS/walk_then_signal/round.tvxreplay"
+    cp "$game/Data/Startup.dat" "$KEEP_REPLAYS/walk_then_signal/Startup.dat"
+fi
+echo "Rounds are on record and replay to their scores."
