@@ -2,7 +2,8 @@
 # Every round on record, on the real program: a round played by synthetic
 # input leaves its replay in Replays/ beside Data/, tied to its highscore
 # entry by the index, and `--verify` replays it without a display to the
-# recorded score (exit 0). A damaged copy gives exit 2 with a reason. A
+# recorded score (exit 0); `--replay` shows it on the display, keeps its
+# last picture until Escape and saves nothing. A damaged copy gives exit 2 with a reason. A
 # round ended by SIGTERM ends the program within a second and keeps what
 # was recorded as the last round's replay, which `--verify` replays to the
 # moment the signal came.
@@ -67,6 +68,29 @@ echo "$verified"
 grep -qx "name: Ann" <<<"$verified" || fail "--verify did not name the player"
 grep -qx "recorded score: $score" <<<"$verified" || fail "--verify did not print the recorded score $score"
 grep -qx "replayed score: $score" <<<"$verified" || fail "--verify did not reach the score $score"
+
+echo "== --replay shows it on the display and keeps its last picture until Escape"
+cp "$game/Data/Highscore.dat" "$work/Highscore.before"
+cp "$game/Data/Setting.dat" "$work/Setting.before"
+start_program "$game/tarvex" --replay "$replays/$entry"
+wait_until 30 game_shows || fail "--replay did not show the round"
+# While the round runs its clock line changes every second: a picture that
+# holds still for longer is the last one, kept until Escape.
+picture_still() {
+    local before
+    before=$(pixels checksum 0 0 "$screen_width" "$screen_height")
+    sleep 2.5
+    [ "$(pixels checksum 0 0 "$screen_width" "$screen_height")" = "$before" ]
+}
+wait_until 60 picture_still || fail "the watched round did not come to its last picture"
+game_running || fail "--replay ended before Escape"
+screenshot replay_last_picture
+game_shows || fail "the last picture is not the round's"
+press Escape
+wait_for_end 10
+[ "$status" -eq 0 ] || fail "--replay exit status $status"
+cmp -s "$game/Data/Highscore.dat" "$work/Highscore.before" || fail "--replay wrote the highscore table"
+cmp -s "$game/Data/Setting.dat" "$work/Setting.before" || fail "--replay wrote the settings"
 
 echo "== A damaged copy gives exit 2 and a reason"
 cp "$replays/Last.tvxreplay" "$work/damaged.tvxreplay"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/test/TestPlatform.h"
 #include "replay/Playback.h"
 #include "start/StartScreen.h"
 #include "support/TestFiles.h"
@@ -57,6 +58,47 @@ TEST(RecordedRounds, EachReplaysToItsRecordedScoreAndEndState) {
             << "; end state: " << result.endDifferences;
         EXPECT_EQ(result.replayed.finalScore, result.recorded.finalScore);
         EXPECT_GT(result.recorded.frames, 10u) << "a round of a few frames guards nothing";
+    }
+}
+
+// Watching a round draws it again as it was played: every frame drawn as
+// when it was played, the last picture carrying the recorded score, and
+// nothing saved. The in-memory platform shows what was drawn.
+TEST(RecordedRounds, WatchingDrawsEachFrameAndEndsOnTheRecordedScore) {
+    const fs::path round = fs::path(TARVEX_RECORDED_ROUNDS_DIR) / "standing_frag";
+    TemporaryDirectory program;
+    LayOutContent(round, program.Path());
+    const std::string directory = program.Path().string();
+    testplatform::TestWorld* world = nullptr;
+    std::string lastScoreLine;
+    int flips = 0;
+    replay::PlaybackHooks hooks;
+    hooks.roundOver = [&](Zi3v&, bool stopped) {
+        EXPECT_FALSE(stopped);
+        for (const testplatform::TextCall& text : world->texts) {
+            if (text.text.rfind("Score: ", 0) == 0) {
+                lastScoreLine = text.text;
+            }
+        }
+        flips = world->CountCalls("Surface.Flip");
+    };
+    const replay::PlaybackResult result = replay::PlayBack(
+        (round / "round.tvxreplay").string(), directory,
+        [&](const replay::ReplayHeader&) {
+            auto platform = std::make_unique<testplatform::TestPlatform>(directory);
+            world = &platform->world;
+            return platform;
+        },
+        replay::RoundReplayer::Mode::Watch, HUD_FONT, hooks);
+
+    EXPECT_TRUE(result.Matches()) << result.endDifferences;
+    EXPECT_GT(result.recorded.finalScore, 0);
+    EXPECT_EQ(lastScoreLine, "Score: " + std::to_string(result.recorded.finalScore));
+    // The round was ended by Escape, read in its last frame before that
+    // frame is drawn.
+    EXPECT_EQ(flips, static_cast<int>(result.recorded.frames) - 1);
+    for (const char* save : {"Highscore.dat", "Setting.dat"}) {
+        EXPECT_FALSE(fs::exists(program.Path() / "Data" / save)) << save;
     }
 }
 
