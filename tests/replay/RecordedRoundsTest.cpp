@@ -82,14 +82,14 @@ TEST(RecordedRounds, WatchingDrawsEachFrameAndEndsOnTheRecordedScore) {
         }
         flips = world->CountCalls("Surface.Flip");
     };
-    const replay::PlaybackResult result = replay::PlayBack(
-        (round / "round.tvxreplay").string(), directory,
-        [&](const replay::ReplayHeader&) {
-            auto platform = std::make_unique<testplatform::TestPlatform>(directory);
-            world = &platform->world;
-            return platform;
-        },
-        replay::RoundReplayer::Mode::Watch, HUD_FONT, hooks);
+    const replay::PlaybackResult result =
+        replay::PlayBack((round / "round.tvxreplay").string(), directory,
+                         [&](const replay::ReplayHeader&) {
+                             auto platform = std::make_unique<testplatform::TestPlatform>(directory);
+                             world = &platform->world;
+                             return platform;
+                         },
+                         replay::RoundReplayer::Mode::Watch, HUD_FONT, hooks);
 
     EXPECT_TRUE(result.Matches()) << result.endDifferences;
     EXPECT_GT(result.recorded.finalScore, 0);
