@@ -56,20 +56,6 @@ void RoundRecorder::StopRecording(const std::string& cause) {
     game = nullptr;
 }
 
-void RoundRecorder::Pass(Call call, CallRef<void()> real) {
-    if (!writer) {
-        real();
-        return;
-    }
-    try {
-        real();
-    } catch (const std::exception& error) {
-        Write([&] { writer->CallFailed(call, error.what()); });
-        throw;
-    }
-    Write([&] { writer->CallDone(call); });
-}
-
 // A call that reads a value is noted by its value alone when it succeeds.
 template <typename Real, typename Note>
 void RoundRecorder::Read(Call call, Real&& real, Note&& note) {
@@ -84,6 +70,10 @@ void RoundRecorder::Read(Call call, Real&& real, Note&& note) {
         throw;
     }
     Write(note);
+}
+
+void RoundRecorder::Pass(Call call, CallRef<void()> real) {
+    Read(call, real, [&] { writer->CallDone(call); });
 }
 
 float RoundRecorder::ReadClock(CallRef<float()> real) {

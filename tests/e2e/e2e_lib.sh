@@ -116,6 +116,12 @@ copy_game() {
     rm -f "$1/Data/Setting.dat" "$1/Data/Highscore.dat"
 }
 
+# place_on_pickup GAME_DIR: the player at (11.5, 0, 15) looking along +z,
+# the weapon pickup half a unit ahead, the bot nine units ahead.
+place_on_pickup() {
+    printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$1/Data/Startup.dat"
+}
+
 # screenshot NAME: the whole screen into $screens/NAME.xwd.
 screenshot() { xwd -root -silent -out "$screens/$1.xwd"; }
 # shot_pixels NAME near|count ...: the probe on a screenshot.

@@ -29,7 +29,7 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 
 # The player placed before the bot, as in real_round.sh, so that the held
 # fire button frags it; written before the checksums are taken.
-printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$program/Data/Startup.dat"
+place_on_pickup "$program"
 
 # Every path with its type, mode and link target, and every file's checksum.
 tree_listing() {

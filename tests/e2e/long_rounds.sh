@@ -24,9 +24,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 game="$work/game"
 copy_game "$game"
-# Player at (11.5, 0, 15) looking along +z, the pickup half a unit ahead,
-# the bot nine units ahead.
-printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$game/Data/Startup.dat"
+place_on_pickup "$game"
 highscores="$game/Data/Highscore.dat"
 # Five entries "Zed" of -1 points: every round's score, 0 or more, enters
 # the table. A record is 16 bytes: the name's length and the name, then the

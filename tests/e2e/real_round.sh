@@ -19,9 +19,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 game="$work/game"
 copy_game "$game"
-# Player at (11.5, 0, 15) looking along +z, the pickup half a unit ahead,
-# the bot nine units ahead facing the player.
-printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$game/Data/Startup.dat"
+place_on_pickup "$game"
 
 # Areas of the screen: the overlay lines in the top left corner, the held
 # weapon in the bottom right quarter, the bot in the middle.

@@ -21,8 +21,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 game="$work/game"
 copy_game "$game"
-# The player on the weapon pickup, looking at the bot nine units ahead.
-printf '11.5,0,15\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$game/Data/Startup.dat"
+place_on_pickup "$game"
 replays="$game/Replays"
 
 # verify FILE: runs --verify with no display; its output lands in
