@@ -115,7 +115,7 @@ std::vector<IndexEntry> ReplayStore::ReadIndex() const {
             continue;
         }
         if (entry.file != NO_FILE && !IsEntryFileName(entry.file)) {
-            entry.file = NO_FILE;
+            entry.file = std::string(NO_FILE);
         }
         entries.push_back(entry);
     }

@@ -72,6 +72,14 @@ inline void PrintUsage(std::ostream& out) {
            "                   pace, with its sounds; Escape ends it. Nothing is saved\n";
 }
 
+// The program ends at once with `status`.
+inline CommandLineOutcome EndWith(int status) {
+    CommandLineOutcome outcome;
+    outcome.carryOn = false;
+    outcome.exitStatus = status;
+    return outcome;
+}
+
 // Reads the arguments after the program name. Prints what they ask for:
 // the version or the usage on `out`, an error and the usage on `err`.
 inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& arguments,
@@ -81,11 +89,11 @@ inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& argum
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
         out << "tarvex " << version << "\n";
-        return {false, 0};
+        return EndWith(0);
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
         PrintUsage(out);
-        return {false, 0};
+        return EndWith(0);
     }
     const bool replayOption = arguments[0] == "--verify" || arguments[0] == "--replay";
     if (replayOption && arguments.size() == 2 && !arguments[1].empty()) {
@@ -96,7 +104,7 @@ inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& argum
     if (replayOption && arguments.size() == 1) {
         err << "tarvex: " << arguments[0] << " needs the replay file to read\n";
         PrintUsage(err);
-        return {false, 2};
+        return EndWith(2);
     }
     const bool takesNoMore = arguments[0] == "--version" || arguments[0] == "--help";
     const std::string& offending = takesNoMore    ? arguments[1]
@@ -104,5 +112,5 @@ inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& argum
                                                   : arguments[0];
     err << "tarvex: unknown argument '" << offending << "'\n";
     PrintUsage(err);
-    return {false, 2};
+    return EndWith(2);
 }

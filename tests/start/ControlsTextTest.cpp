@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -23,154 +20,13 @@
 #include "game/MouseLook.h"
 #include "game/PlayerMovement.h"
 #include "game/TextScreen.h"
-#include "start/CommandLine.h"
+#include "support/ControlsTexts.h"
 #include "tests/game/GameplayLevel.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testplatform::Keys;
-
-// The names of controls, as a text writes them, and what the text says.
-using Controls = std::map<std::string, std::string>;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << "cannot read " << path;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-fs::path SourceDir() { return fs::path(TARVEX_ASSETS_DIR).parent_path(); }
-
-// The lines after "Controls:" up to the blank line: the control, two or
-// more blanks, what it does.
-Controls HelpControls() {
-    std::ostringstream usage;
-    PrintUsage(usage);
-    Controls controls;
-    bool inside = false;
-    for (const std::string& line : Lines(usage.str())) {
-        if (line == "Controls:") {
-            inside = true;
-        } else if (inside && Trimmed(line).empty()) {
-            break;
-        } else if (inside) {
-            const std::string entry = Trimmed(line);
-            const size_t gap = entry.find("  ");
-            EXPECT_NE(gap, std::string::npos) << "--help: " << line;
-            if (gap != std::string::npos) {
-                controls[Lower(entry.substr(0, gap))] = Lower(Trimmed(entry.substr(gap)));
-            }
-        }
-    }
-    return controls;
-}
-
-// The rows of the table headed "| Control | Action |".
-Controls ReadmeControls() {
-    Controls controls;
-    bool inside = false;
-    for (const std::string& line : Lines(FileText(SourceDir() / "README.md"))) {
-        if (line.rfind("| Control | Action |", 0) == 0) {
-            inside = true;
-        } else if (inside && line.rfind("|", 0) != 0) {
-            break;
-        } else if (inside && line.rfind("|---", 0) != 0) {
-            const size_t middle = line.find('|', 1);
-            const size_t end = line.find('|', middle + 1);
-            controls[Lower(Trimmed(line.substr(1, middle - 1)))] =
-                Lower(Trimmed(line.substr(middle + 1, end - middle - 1)));
-        }
-    }
-    return controls;
-}
-
-// The text a font macro line prints: ".B" sets its words in bold with
-// blanks between; ".BR" and its like alternate two fonts and join their
-// arguments without blanks. Quotes hold an argument together.
-std::string MacroText(const std::string& line) {
-    const size_t space = line.find(' ');
-    const std::string macro = line.substr(0, space);
-    std::vector<std::string> arguments;
-    std::string argument;
-    bool quoted = false;
-    bool started = false;
-    for (size_t i = space == std::string::npos ? line.size() : space; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            quoted = !quoted;
-            started = true;
-        } else if (c == ' ' && !quoted) {
-            if (started) {
-                arguments.push_back(argument);
-            }
-            argument.clear();
-            started = false;
-        } else {
-            argument += c;
-            started = true;
-        }
-    }
-    if (started) {
-        arguments.push_back(argument);
-    }
-    std::string text;
-    const std::string between = macro.size() == 2 ? " " : "";
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        text += (i > 0 ? between : "") + arguments[i];
-    }
-    return text;
-}
-
-// Under ".SH CONTROLS" up to the paragraph on the gamepad or the next
-// section: each ".TP", the control on the macro line after it, then what it
-// does.
-Controls ManControls() {
-    Controls controls;
-    bool inside = false;
-    std::string control;
-    std::vector<std::string> lines = Lines(FileText(SourceDir() / "packaging" / "tarvex.6.in"));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line == ".SH CONTROLS") {
-            inside = true;
-        } else if (inside &&
-                   (line.rfind(".SH", 0) == 0 || (line == ".PP" && i + 1 < lines.size() &&
-                                                  lines[i + 1].find("gamepad") != std::string::npos))) {
-            break;
-        } else if (inside && line == ".TP" && i + 1 < lines.size()) {
-            control = Lower(MacroText(lines[++i]));
-            controls[control];
-        } else if (inside && !control.empty() && line.rfind(".", 0) != 0) {
-            std::string& said = controls[control];
-            said += (said.empty() ? "" : " ") + Lower(Trimmed(line));
-        }
-    }
-    return controls;
-}
+using namespace controlstexts;
 
 // Thrown from the window system once a waiting loop has had its chance.
 struct PassesSpent {};
@@ -336,9 +192,10 @@ TEST(ControlsTextTest, HelpManPageAndReadmeSayWhatEachKeyDoes) {
             << " what the texts call \"" << deed.word << "\"";
     }
 
-    const std::map<std::string, std::vector<KeyLine>> texts = {{"--help", KeyLines(HelpControls())},
-                                                               {"the man page", KeyLines(ManControls())},
-                                                               {"README.md", KeyLines(ReadmeControls())}};
+    std::map<std::string, std::vector<KeyLine>> texts;
+    for (const auto& [source, controls] : AllTexts(Part::KeysAndMouse)) {
+        texts[source] = KeyLines(controls);
+    }
     const auto keysOf = [](const std::vector<KeyLine>& lines) {
         std::set<std::string> keys;
         for (const KeyLine& line : lines) {
