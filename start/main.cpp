@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     sdlplatform::EndOnLostDisplay();
+    sdlplatform::DropLookupsOfGoneWindows();
     if (outcome.action == ProgramAction::WatchReplay) {
         return replay::WatchReplay(
             outcome.replayFile, programDirectory,

@@ -13,6 +13,7 @@
 #include <FL/x.H>
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 namespace sdlplatform {
 
@@ -89,6 +90,21 @@ bool TakeQuitSignal() {
 }
 
 int QuitSignalFd() { return signalPipe[0]; }
+
+namespace {
+
+XErrorHandler reportXError = nullptr;
+
+int DropGoneWindowLookup(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_TranslateCoords) {
+        return 0;
+    }
+    return reportXError != nullptr ? reportXError(display, error) : 0;
+}
+
+}  // namespace
+
+void DropLookupsOfGoneWindows() { reportXError = XSetErrorHandler(DropGoneWindowLookup); }
 
 void EndOnLostDisplay() {
     // FLTK installs its own handler, which exits through the exit handlers,

@@ -24,4 +24,11 @@ int QuitSignalFd();
 // after SDL's video and FLTK's display are open, which install their own.
 void EndOnLostDisplay();
 
+// FLTK prints every X protocol error on stderr. One is no fault of the
+// program: asking where a window lies that is gone by the time the server
+// answers (the start window after "ENTER", while the window manager's
+// notices about it are still on their way). That one is dropped; every
+// other still reaches FLTK. Call it after EndOnLostDisplay.
+void DropLookupsOfGoneWindows();
+
 }  // namespace sdlplatform
