@@ -18,6 +18,8 @@ cmake_minimum_required(VERSION 3.20)
 #   replay        recording rounds and playing them back
 #   start         start-up logic and the settings file
 #   program       the program entry and the start window (the executable)
+#   board         the world table's service, a program of its own: it runs
+#                 the game as a child process and includes none of it
 set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h engine/platform/DisplayGeometry.cpp
     engine/platform/LightSelection.h engine/platform/LightSelection.cpp
     engine/platform/RendererKindName.cpp engine/platform/UserDataDirectory.h
@@ -32,7 +34,8 @@ set(scene_PATHS scene/)
 set(game_PATHS game/)
 set(replay_PATHS replay/)
 set(start_PATHS start/)
-set(TARVEX_MATCH_ORDER platform sdl testplatform headless program files engine scene game replay start)
+set(board_PATHS board/)
+set(TARVEX_MATCH_ORDER platform sdl testplatform headless program files engine scene game replay start board)
 
 # What each module may include besides itself.
 set(platform_MAY_INCLUDE)
@@ -46,6 +49,7 @@ set(game_MAY_INCLUDE platform files engine scene)
 set(replay_MAY_INCLUDE platform files engine scene game)
 set(start_MAY_INCLUDE platform files engine scene game replay)
 set(program_MAY_INCLUDE platform files engine scene game replay start sdl headless)
+set(board_MAY_INCLUDE)
 
 function(tarvex_module_of path result)
     foreach(module IN LISTS TARVEX_MATCH_ORDER)
@@ -75,7 +79,8 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/scene/*.h ${SOURCE_DIR}/scene/*.cpp
     ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp
     ${SOURCE_DIR}/replay/*.h ${SOURCE_DIR}/replay/*.cpp
-    ${SOURCE_DIR}/start/*.h ${SOURCE_DIR}/start/*.cpp)
+    ${SOURCE_DIR}/start/*.h ${SOURCE_DIR}/start/*.cpp
+    ${SOURCE_DIR}/board/*.h ${SOURCE_DIR}/board/*.cpp)
 
 set(errors "")
 set(count 0)

@@ -1,0 +1,53 @@
+#pragma once
+// The board's HTTP face, version 1 (README, "The leaderboard"): thin
+// handlers that check what a client sent, ask the store, and answer in
+// JSON, plus the table page and the replay files. Every client is held to
+// a body cap read before the body, read and idle timeouts, and a request
+// rate per address.
+#include <memory>
+#include <string>
+
+#include "board/BoardStore.h"
+#include "board/JobRunner.h"
+#include "board/RateLimiter.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace board {
+
+inline constexpr size_t MAX_REPLAY_BYTES = 1024 * 1024;
+
+struct ApiLimits {
+    int readTimeoutSeconds = 10;
+    int keepAliveSeconds = 5;
+    // Submissions and tokens per address: a burst, then one each interval.
+    int postBurst = 20;
+    double postRefillSeconds = 3.0;
+};
+
+class BoardApi {
+public:
+    BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits);
+    ~BoardApi();
+    BoardApi(const BoardApi&) = delete;
+    BoardApi& operator=(const BoardApi&) = delete;
+
+    // Binds to host:port (port 0 takes a free one); returns the port, or
+    // -1 when the address cannot be had.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop(); returns false when serving failed.
+    bool Serve();
+    void Stop();
+
+private:
+    void Route();
+
+    BoardStore& Store;
+    JobRunner& Jobs;
+    RateLimiter Posts;
+    std::unique_ptr<httplib::Server> Server;
+};
+
+}  // namespace board

@@ -1,0 +1,27 @@
+#pragma once
+// tarvex-board's command line:
+//   tarvex-board --data DIR [--listen HOST:PORT] [--game DIR]
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace board {
+
+struct BoardSettings {
+    std::string dataDirectory;
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    // Holds the `tarvex` program whose --verify judges the replays.
+    std::string gameDirectory;
+};
+
+void PrintBoardUsage(std::ostream& out);
+
+// The settings, or none after printing what is wrong on `err`. `--help`
+// prints the usage on `out` and gives none with `helped` set.
+std::optional<BoardSettings> ParseBoardCommandLine(const std::vector<std::string>& arguments,
+                                                   const std::string& defaultGameDirectory, std::ostream& out,
+                                                   std::ostream& err, bool& helped);
+
+}  // namespace board

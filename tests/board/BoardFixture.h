@@ -1,0 +1,65 @@
+#pragma once
+// What the board's tests share: a player's key pair that signs, a stand-in
+// for the game whose verdict each test scripts, and a running board on a
+// free port of the loopback.
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "board/BoardApi.h"
+#include "board/GameVerifier.h"
+#include "board/JobRunner.h"
+#include "board/SqliteStore.h"
+#include "support/TestFiles.h"
+
+namespace boardtest {
+
+class PlayerKey {
+public:
+    PlayerKey();
+    std::string PublicHex() const;
+    std::string SignHex(const std::string& message) const;
+    const std::string& Public() const { return PublicKey; }
+
+private:
+    std::string PublicKey;
+    std::string SecretKey;
+};
+
+// A "replay" that the stand-in game answers with `exitStatus` and `json`.
+std::string ScriptedReplay(int exitStatus, const std::string& json);
+// The JSON of a round that verifies; `extra` fields replace or join it.
+std::string VerifiedJson(const std::string& name, int score, const std::string& inputsDigest,
+                         const std::string& extra = "");
+
+// A folder holding a `tarvex` that tells version 1.0.0 and answers
+// --verify FILE --json from the file: the first line its exit status, the
+// rest its standard output.
+void WriteStandInGame(const std::filesystem::path& directory);
+
+class RunningBoard {
+public:
+    explicit RunningBoard(const board::ApiLimits& limits = {});
+    ~RunningBoard();
+
+    httplib::Client Client() const;
+    httplib::Result Submit(const std::string& bytes, const PlayerKey& key) const;
+    // Waits (bounded) until the replay is no longer pending; its status.
+    nlohmann::json AwaitVerdict(int64_t id) const;
+    board::SqliteStore& Store() { return *StorePointer; }
+
+private:
+    TemporaryDirectory Folder;
+    std::unique_ptr<board::SqliteStore> StorePointer;
+    std::unique_ptr<board::GameVerifier> Verifier;
+    std::unique_ptr<board::JobRunner> Jobs;
+    std::unique_ptr<board::BoardApi> Api;
+    std::thread Serving;
+    int Port = 0;
+};
+
+}  // namespace boardtest
