@@ -14,8 +14,6 @@
 
 namespace replay {
 
-namespace {
-
 std::ifstream OpenReplay(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -23,8 +21,6 @@ std::ifstream OpenReplay(const std::string& path) {
     }
     return in;
 }
-
-}  // namespace
 
 void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::FontDesc& font) {
     if (!engine.ProbeScreen()) {
@@ -91,6 +87,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
         stopped = true;
     }
     replayer.Stop();
+    result.roundSeconds = game.round.Elapsed;
     if (!result.divergence) {
         result.divergence = replayer.FirstDifference();
     } else if (replayer.FirstDifference() && replayer.FirstDifference()->frame < result.divergence->frame) {
@@ -101,37 +98,6 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
         hooks.roundOver(engine, stopped);
     }
     return result;
-}
-
-int VerifyReplay(const std::string& path, const std::string& programDirectory,
-                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
-                 std::ostream& err) {
-    PlaybackResult result;
-    try {
-        result = PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Verify, font);
-    } catch (const ReplayFileError& error) {
-        err << "tarvex: " << path << ": " << error.what() << "\n";
-        return 2;
-    } catch (const std::exception& error) {
-        err << "tarvex: " << path << ": the round cannot be played back: " << error.what() << "\n";
-        return 1;
-    } catch (const ProgramEnded&) {
-        err << "tarvex: " << path << ": the round cannot be played back: the level could not be loaded\n";
-        return 1;
-    }
-    out << "name: " << result.header.playerName << "\n";
-    out << "recorded score: " << result.recorded.finalScore << "\n";
-    out << "replayed score: " << WholeScore(result.replayed.score) << "\n";
-    if (result.Matches()) {
-        return 0;
-    }
-    if (result.divergence) {
-        out << "diverges at frame " << result.divergence->frame << ": " << result.divergence->what << "\n";
-    }
-    if (!result.endDifferences.empty()) {
-        out << "end state: " << result.endDifferences << "\n";
-    }
-    return 1;
 }
 
 int WatchReplay(const std::string& path, const std::string& programDirectory,

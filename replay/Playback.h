@@ -3,6 +3,7 @@
 // recorded size, the level is loaded and reset from the content beside the
 // program, the recorded start state is put in place and RunGame runs with
 // every platform answer taken from the recording (RoundReplayer.h).
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,9 +28,14 @@ struct PlaybackResult {
     std::optional<Divergence> divergence;
     // The end state's fields that differ; empty when none does.
     std::string endDifferences;
+    // The replayed round's clock when the replay stopped.
+    float roundSeconds = 0.0f;
 
     bool Matches() const { return !divergence && endDifferences.empty(); }
 };
+
+// Opens the file for reading; throws ReplayFileError when it cannot.
+std::ifstream OpenReplay(const std::string& path);
 
 // Reads the whole file and checks it against the content beside the
 // program. Throws ReplayFileError with the reason when it cannot be
@@ -53,13 +59,6 @@ struct PlaybackHooks {
 PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,
                         const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
                         const platform::FontDesc& font, const PlaybackHooks& hooks = {});
-
-// --verify: prints the name, the recorded and the replayed score and what
-// differs; returns the exit status: 0 the replay matches, 1 it diverges,
-// 2 the file cannot be replayed (the reason on `err`).
-int VerifyReplay(const std::string& path, const std::string& programDirectory,
-                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
-                 std::ostream& err);
 
 // --replay: shows the round at its pace and keeps its last picture up
 // until Escape; returns the exit status (2 with the reason on `err` when

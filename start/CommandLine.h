@@ -1,7 +1,9 @@
 #pragma once
-// The command line of the program: `--version`, `--help`, `--verify FILE`,
-// `--replay FILE`, or nothing. Kept apart from the program entry so that the
-// unit tests can run it.
+// The command line of the program: at most one action (`--version`,
+// `--help`, `--verify FILE`, `--info FILE`, `--replay FILE`; none plays)
+// and the modifiers that change how an action does it (`--json`). Kept
+// apart from the program entry so that the unit tests can run it.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,8 +12,13 @@ enum class ProgramAction {
     Play,
     // Replay a recorded round without a window and judge it.
     VerifyReplay,
+    // Print a recorded round's header without replaying it.
+    ShowReplayInfo,
     // Show a recorded round full screen.
     WatchReplay,
+    // Print the usage or the version; the parser does both itself.
+    ShowHelp,
+    ShowVersion,
 };
 
 // What the program does after reading its arguments.
@@ -20,10 +27,43 @@ struct CommandLineOutcome {
     int exitStatus = 0;
     ProgramAction action = ProgramAction::Play;
     std::string replayFile;
+    // --json: the verdict as one JSON object.
+    bool json = false;
 };
 
+// One row of the command line. An action decides what the program does;
+// a modifier changes how, and names the actions it goes with (Play: it
+// goes with no action at all).
+struct CommandLineOption {
+    const char* name;
+    bool isAction;
+    // An action's own, and whether its next argument is the file it reads.
+    ProgramAction action;
+    bool takesFile;
+    // A modifier's.
+    std::vector<ProgramAction> goesWith;
+    void (*apply)(CommandLineOutcome& outcome);
+};
+
+inline const std::vector<CommandLineOption>& CommandLineOptions() {
+    static const std::vector<CommandLineOption> options = {
+        {"--help", true, ProgramAction::ShowHelp, false, {}, nullptr},
+        {"--version", true, ProgramAction::ShowVersion, false, {}, nullptr},
+        {"--verify", true, ProgramAction::VerifyReplay, true, {}, nullptr},
+        {"--info", true, ProgramAction::ShowReplayInfo, true, {}, nullptr},
+        {"--replay", true, ProgramAction::WatchReplay, true, {}, nullptr},
+        {"--json",
+         false,
+         ProgramAction::Play,
+         false,
+         {ProgramAction::VerifyReplay},
+         [](CommandLineOutcome& outcome) { outcome.json = true; }},
+    };
+    return options;
+}
+
 inline void PrintUsage(std::ostream& out) {
-    out << "Usage: tarvex [--help | --version | --verify FILE | --replay FILE]\n"
+    out << "Usage: tarvex [--help | --version | --verify FILE [--json] | --info FILE | --replay FILE]\n"
            "\n"
            "Tarvex is a small first-person shooter: you play against a bot in a walled\n"
            "level for 90 seconds and score as many points as possible by fragging it:\n"
@@ -68,6 +108,13 @@ inline void PrintUsage(std::ostream& out) {
            "                   first frame that differs is named), 2 when the file cannot\n"
            "                   be read, is damaged, or was recorded with another format\n"
            "                   version or other content\n"
+           "    --json         with --verify: print the verdict as one JSON object\n"
+           "                   instead (name, scores, frames, round seconds, how the\n"
+           "                   round ended, versions, content digests, the first frame\n"
+           "                   that differs, the reason for an exit status of 2)\n"
+           "  --info FILE      print a recorded round's header without replaying it: the\n"
+           "                   versions, the player's name, the screen size, the date,\n"
+           "                   the content files and whether they match this program's\n"
            "  --replay FILE    show a recorded round full screen at its recorded size and\n"
            "                   pace, with its sounds; Escape ends it. Nothing is saved\n";
 }
@@ -80,37 +127,94 @@ inline CommandLineOutcome EndWith(int status) {
     return outcome;
 }
 
+namespace commandline {
+
+// Ends at once with status 2: the error, then the usage, on `err`.
+inline CommandLineOutcome UsageError(std::ostream& err, const std::string& message) {
+    err << "tarvex: " << message << "\n";
+    PrintUsage(err);
+    return EndWith(2);
+}
+
+inline const CommandLineOption* FindOption(const std::string& name) {
+    for (const CommandLineOption& option : CommandLineOptions()) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+inline std::string ActionName(ProgramAction action) {
+    for (const CommandLineOption& option : CommandLineOptions()) {
+        if (option.isAction && option.action == action) {
+            return option.name;
+        }
+    }
+    return "no other option";
+}
+
+// "--verify" or "--replay, --timedemo or no other option".
+inline std::string ActionNames(const std::vector<ProgramAction>& actions) {
+    std::string names;
+    for (size_t index = 0; index < actions.size(); ++index) {
+        names += (index == 0 ? "" : index + 1 == actions.size() ? " or " : ", ") + ActionName(actions[index]);
+    }
+    return names;
+}
+
+}  // namespace commandline
+
 // Reads the arguments after the program name. Prints what they ask for:
 // the version or the usage on `out`, an error and the usage on `err`.
 inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& arguments,
                                            const std::string& version, std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) {
-        return {};
+    using namespace commandline;
+    CommandLineOutcome outcome;
+    const CommandLineOption* action = nullptr;
+    std::vector<const CommandLineOption*> modifiers;
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const CommandLineOption* option = FindOption(arguments[index]);
+        if (option == nullptr) {
+            return UsageError(err, "unknown argument '" + arguments[index] + "'");
+        }
+        if (!option->isAction) {
+            if (std::find(modifiers.begin(), modifiers.end(), option) != modifiers.end()) {
+                return UsageError(err, std::string(option->name) + " is given twice");
+            }
+            modifiers.push_back(option);
+            option->apply(outcome);
+            continue;
+        }
+        if (action != nullptr) {
+            return UsageError(err, std::string(option->name) + " cannot be combined with " + action->name);
+        }
+        action = option;
+        outcome.action = option->action;
+        if (option->takesFile) {
+            if (index + 1 == arguments.size()) {
+                return UsageError(err, std::string(option->name) + " needs the replay file to read");
+            }
+            outcome.replayFile = arguments[++index];
+            if (outcome.replayFile.empty()) {
+                return UsageError(err, "unknown argument ''");
+            }
+        }
     }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
+    for (const CommandLineOption* modifier : modifiers) {
+        if (std::find(modifier->goesWith.begin(), modifier->goesWith.end(), outcome.action) ==
+            modifier->goesWith.end()) {
+            return UsageError(
+                err, std::string(modifier->name) + " goes only with " + ActionNames(modifier->goesWith));
+        }
+    }
+    if (outcome.action == ProgramAction::ShowVersion) {
         out << "tarvex " << version << "\n";
         return EndWith(0);
     }
-    if (arguments.size() == 1 && arguments[0] == "--help") {
+    if (outcome.action == ProgramAction::ShowHelp) {
         PrintUsage(out);
         return EndWith(0);
     }
-    const bool replayOption = arguments[0] == "--verify" || arguments[0] == "--replay";
-    if (replayOption && arguments.size() == 2 && !arguments[1].empty()) {
-        return {true, 0,
-                arguments[0] == "--verify" ? ProgramAction::VerifyReplay : ProgramAction::WatchReplay,
-                arguments[1]};
-    }
-    if (replayOption && arguments.size() == 1) {
-        err << "tarvex: " << arguments[0] << " needs the replay file to read\n";
-        PrintUsage(err);
-        return EndWith(2);
-    }
-    const bool takesNoMore = arguments[0] == "--version" || arguments[0] == "--help";
-    const std::string& offending = takesNoMore    ? arguments[1]
-                                   : replayOption ? arguments.back()
-                                                  : arguments[0];
-    err << "tarvex: unknown argument '" << offending << "'\n";
-    PrintUsage(err);
-    return EndWith(2);
+    return outcome;
 }

@@ -1,7 +1,7 @@
 // Program entry: the real platform, tapped so that every round is
 // recorded, the engine and game modules, and the start window, which hands
 // over to the menu. --verify replays a round on the headless platform,
-// --replay shows one on the real platform.
+// --info prints its header, --replay shows one on the real platform.
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,8 +16,10 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/Game.h"
 #include "replay/Playback.h"
+#include "replay/ReplayInfo.h"
 #include "replay/RoundRecorder.h"
 #include "replay/TappedPlatform.h"
+#include "replay/Verify.h"
 #include "start/CommandLine.h"
 #include "start/StartForm.h"
 #include "start/StartScreen.h"
@@ -48,7 +50,11 @@ int main(int argc, char** argv) {
             [&](const replay::ReplayHeader& header) {
                 return CreateHeadlessPlatform(programDirectory, header.width, header.height);
             },
-            HUD_FONT, std::cout, std::cerr);
+            HUD_FONT, std::cout, std::cerr,
+            outcome.json ? replay::VerdictForm::Json : replay::VerdictForm::Text);
+    }
+    if (outcome.action == ProgramAction::ShowReplayInfo) {
+        return replay::PrintReplayInfo(outcome.replayFile, programDirectory, std::cout, std::cerr);
     }
     sdlplatform::CatchQuitSignals();
     std::unique_ptr<platform::Platform> sdl;

@@ -17,11 +17,13 @@
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "replay/Playback.h"
+#include "replay/ReplayInfo.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayStore.h"
 #include "replay/ReplayWriter.h"
 #include "replay/RoundRecorder.h"
 #include "replay/TappedPlatform.h"
+#include "replay/Verify.h"
 #include "support/GameTestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -210,6 +212,69 @@ TEST_F(RecordAndVerify, OtherContentIsRefusedWithExitStatus2) {
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("recorded with other game content: Data/Size.dat differs"), std::string::npos)
         << err.str();
+}
+
+// The JSON verdict holds the whole verdict; a refused file still names
+// what its header says and gives the reason.
+TEST_F(RecordAndVerify, TheJsonVerdictHoldsTheRoundAndTheReason) {
+    const RecordedRound round = Record(QUIT_NEVER);
+    const std::string score = std::to_string(round.score);
+    const auto verify = [&](int expectedStatus) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(VerifyReplay(round.file, Directory(), HeadlessMaker(), TestHudFont(), out, err,
+                               VerdictForm::Json),
+                  expectedStatus)
+            << err.str();
+        const std::string json = out.str();
+        EXPECT_EQ(json.front(), '{');
+        EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+        EXPECT_EQ(json.find('\n'), json.size() - 1) << "one line";
+        return json;
+    };
+    const std::string matching = verify(0);
+    for (const std::string& member :
+         std::vector<std::string>{"\"exitStatus\": 0", "\"name\": \"Tess\"", "\"recordedScore\": " + score,
+                                  "\"replayedScore\": " + score, "\"roundSeconds\": 90.0",
+                                  "\"ending\": \"finished\"", "\"gameVersion\": \"test\"",
+                                  "\"formatVersion\": 1", "{\"file\": \"Data/Size.dat\", \"digest\": \"",
+                                  "\"firstDifferingFrame\": null", "\"reason\": null"}) {
+        EXPECT_NE(matching.find(member), std::string::npos) << member << " in " << matching;
+    }
+    EXPECT_NE(matching.find("\"frames\": " + std::to_string(Replay(round.file).recorded.frames)),
+              std::string::npos)
+        << matching;
+
+    std::ofstream(program.Path() / "Data" / "Size.dat", std::ios::app) << "\n";
+    const std::string refused = verify(2);
+    for (const std::string& member : std::vector<std::string>{
+             "\"exitStatus\": 2", "\"name\": \"Tess\"", "\"recordedScore\": null",
+             "\"firstDifferingFrame\": null",
+             "\"reason\": \"recorded with other game content: Data/Size.dat differs\""}) {
+        EXPECT_NE(refused.find(member), std::string::npos) << member << " in " << refused;
+    }
+}
+
+TEST_F(RecordAndVerify, InfoPrintsTheHeaderWithoutReplaying) {
+    const RecordedRound round = Record(QUIT_NEVER);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(PrintReplayInfo(round.file, Directory(), out, err), 0) << err.str();
+    for (const char* line :
+         {"format version: 1\n", "game version: test\n", "name: Tess\n", "screen: 640x480\n",
+          "content: the same as this program's\n", "  Data/Size.dat\n"}) {
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << " in " << out.str();
+    }
+    EXPECT_NE(out.str().find("recorded at: 20"), std::string::npos) << out.str();
+
+    std::ofstream(program.Path() / "Data" / "Size.dat", std::ios::app) << "\n";
+    out.str("");
+    EXPECT_EQ(PrintReplayInfo(round.file, Directory(), out, err), 0);
+    EXPECT_NE(out.str().find("content: Data/Size.dat differs\n"), std::string::npos) << out.str();
+
+    out.str("");
+    EXPECT_EQ(PrintReplayInfo(program.Path().string(), Directory(), out, err), 2);
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

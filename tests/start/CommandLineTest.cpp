@@ -50,7 +50,8 @@ TEST(CommandLine, HelpPrintsTheUsage) {
     for (const char* part :
          {"first-person shooter", "Left, Right", "mouse", "Escape", "Gamepad", "right stick",
           "gamecontrollerdb.txt", "Setting.dat", "Highscore.dat", "~/.local/share/tarvex/Data/", "--version",
-          "--verify FILE", "--replay FILE", "Replays/", "Exit status 0", "1 when it diverges", "2 when"}) {
+          "--verify FILE", "--json", "--info FILE", "--replay FILE", "Replays/", "Exit status 0",
+          "1 when it diverges", "2 when"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(run.err, "");
@@ -139,14 +140,56 @@ TEST(CommandLine, ReplayOptionsTakeTheFileAndCarryOnSilently) {
     for (const Case& c :
          std::vector<Case>{{{"--verify", "round.tvxreplay"}, ProgramAction::VerifyReplay, "round.tvxreplay"},
                            {{"--replay", "/tmp/a b"}, ProgramAction::WatchReplay, "/tmp/a b"},
-                           {{"--verify", "--help"}, ProgramAction::VerifyReplay, "--help"}}) {
+                           {{"--verify", "--help"}, ProgramAction::VerifyReplay, "--help"},
+                           {{"--info", "--json"}, ProgramAction::ShowReplayInfo, "--json"},
+                           {{"--info", "r"}, ProgramAction::ShowReplayInfo, "r"}}) {
         const ParseResult run = Parse(c.arguments);
         EXPECT_TRUE(run.outcome.carryOn) << c.arguments[0];
         EXPECT_EQ(run.outcome.action, c.action) << c.arguments[0];
         EXPECT_EQ(run.outcome.replayFile, c.file);
+        EXPECT_FALSE(run.outcome.json) << c.arguments[0];
         EXPECT_EQ(run.out + run.err, "");
     }
     EXPECT_EQ(Parse({}).outcome.action, ProgramAction::Play);
+}
+
+// A modifier goes before or after its action and its file.
+TEST(CommandLine, JsonModifiesVerifyWhereverItStands) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--verify", "r.tvxreplay", "--json"}, {"--json", "--verify", "r.tvxreplay"}}) {
+        const ParseResult run = Parse(arguments);
+        EXPECT_TRUE(run.outcome.carryOn);
+        EXPECT_EQ(run.outcome.action, ProgramAction::VerifyReplay);
+        EXPECT_EQ(run.outcome.replayFile, "r.tvxreplay");
+        EXPECT_TRUE(run.outcome.json);
+        EXPECT_EQ(run.out + run.err, "");
+    }
+}
+
+TEST(CommandLine, BadCombinationsAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--version", "--help"}, "tarvex: --help cannot be combined with --version"},
+             {{"--verify", "a", "--replay", "b"}, "tarvex: --replay cannot be combined with --verify"},
+             {{"--info", "a", "--verify", "a"}, "tarvex: --verify cannot be combined with --info"},
+             {{"--json"}, "tarvex: --json goes only with --verify"},
+             {{"--replay", "a", "--json"}, "tarvex: --json goes only with --verify"},
+             {{"--info", "a", "--json"}, "tarvex: --json goes only with --verify"},
+             {{"--help", "--json"}, "tarvex: --json goes only with --verify"},
+             {{"--verify", "a", "--json", "--json"}, "tarvex: --json is given twice"},
+             {{"--verify", "a", "--jsonn"}, "tarvex: unknown argument '--jsonn'"},
+             {{"--info"}, "tarvex: --info needs the replay file to read"},
+         }) {
+        const ParseResult run = Parse(c.arguments);
+        EXPECT_FALSE(run.outcome.carryOn) << c.firstLine;
+        EXPECT_EQ(run.outcome.exitStatus, 2) << c.firstLine;
+        EXPECT_EQ(run.out, "") << c.firstLine;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+        EXPECT_NE(run.err.find("Usage: tarvex"), std::string::npos) << c.firstLine;
+    }
 }
 
 TEST(CommandLine, ReplayOptionsWithoutOneFileAreErrors) {
@@ -169,8 +212,8 @@ TEST(CommandLine, ReplayOptionsWithoutOneFileAreErrors) {
 }
 
 TEST(CommandLine, AnyOtherArgumentIsAnErrorWithTheUsage) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--versions"}, {"-h"}, {"x"}, {""}, {"--help", "x"}, {"--version", "--help"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--versions"}, {"-h"}, {"x"}, {""}, {"--help", "x"}}) {
         const ParseResult run = Parse(arguments);
         EXPECT_FALSE(run.outcome.carryOn);
         EXPECT_EQ(run.outcome.exitStatus, 2);

@@ -1,0 +1,52 @@
+#include "replay/ReplayInfo.h"
+
+#include <ctime>
+
+#include "replay/ContentFiles.h"
+#include "replay/Playback.h"
+#include "replay/RecordedText.h"
+#include "replay/ReplayReader.h"
+
+namespace replay {
+
+namespace {
+
+// "2026-12-17 20:47:11 UTC", or the bare number when it is no date.
+std::string UtcDate(int64_t secondsSince1970) {
+    const std::time_t when = static_cast<std::time_t>(secondsSince1970);
+    std::tm parts{};
+    char text[64];
+    if (gmtime_r(&when, &parts) == nullptr ||
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts) == 0) {
+        return std::to_string(secondsSince1970) + " seconds since 1970";
+    }
+    return text;
+}
+
+}  // namespace
+
+int PrintReplayInfo(const std::string& path, const std::string& programDirectory, std::ostream& out,
+                    std::ostream& err) {
+    ReplayHeader header;
+    try {
+        std::ifstream in = OpenReplay(path);
+        header = ReplayReader(in).Header();
+    } catch (const ReplayFileError& error) {
+        err << "tarvex: " << PrintableText(path) << ": " << PrintableText(error.what()) << "\n";
+        return 2;
+    }
+    const std::string difference = ContentDifference(header.content, programDirectory);
+    out << "format version: " << FORMAT_VERSION << "\n";
+    out << "game version: " << PrintableText(header.gameVersion) << "\n";
+    out << "name: " << PrintableText(header.playerName) << "\n";
+    out << "screen: " << header.width << "x" << header.height << "\n";
+    out << "recorded at: " << UtcDate(header.recordedAt) << "\n";
+    out << "content: " << (difference.empty() ? "the same as this program's" : PrintableText(difference))
+        << "\n";
+    for (const ContentFile& file : header.content) {
+        out << "  " << DigestText(file.digest) << "  " << PrintableText(file.name) << "\n";
+    }
+    return 0;
+}
+
+}  // namespace replay

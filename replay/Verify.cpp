@@ -1,0 +1,157 @@
+#include "replay/Verify.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "game/GameLoop.h"
+#include "replay/RecordedText.h"
+#include "replay/ReplayReader.h"
+
+namespace replay {
+
+namespace {
+
+struct Verdict {
+    int exitStatus = 0;
+    // What could be read of the file, and how the replay went when it ran.
+    std::optional<ReplayHeader> header;
+    std::optional<PlaybackResult> result;
+    // Why the round was not replayed to its end; empty when it was.
+    std::string reason;
+};
+
+std::optional<ReplayHeader> HeaderIfReadable(const std::string& path) {
+    try {
+        std::ifstream in = OpenReplay(path);
+        return ReplayReader(in).Header();
+    } catch (const ReplayFileError&) {
+        return std::nullopt;
+    }
+}
+
+Verdict Judge(const std::string& path, const std::string& programDirectory, const PlatformMaker& makePlatform,
+              const platform::FontDesc& font) {
+    Verdict verdict;
+    try {
+        verdict.result = PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Verify, font);
+        verdict.header = verdict.result->header;
+        verdict.exitStatus = verdict.result->Matches() ? 0 : 1;
+        return verdict;
+    } catch (const ReplayFileError& error) {
+        verdict.exitStatus = 2;
+        verdict.reason = error.what();
+    } catch (const std::exception& error) {
+        verdict.exitStatus = 1;
+        verdict.reason = std::string("the round cannot be played back: ") + error.what();
+    } catch (const ProgramEnded&) {
+        verdict.exitStatus = 1;
+        verdict.reason = "the round cannot be played back: the level could not be loaded";
+    }
+    verdict.header = HeaderIfReadable(path);
+    return verdict;
+}
+
+void PrintText(const Verdict& verdict, std::ostream& out) {
+    if (!verdict.result) {
+        return;
+    }
+    const PlaybackResult& result = *verdict.result;
+    out << "name: " << PrintableText(result.header.playerName) << "\n";
+    out << "recorded score: " << result.recorded.finalScore << "\n";
+    out << "replayed score: " << WholeScore(result.replayed.score) << "\n";
+    if (result.divergence) {
+        out << "diverges at frame " << result.divergence->frame << ": "
+            << PrintableText(result.divergence->what) << "\n";
+    }
+    if (!result.endDifferences.empty()) {
+        out << "end state: " << PrintableText(result.endDifferences) << "\n";
+    }
+}
+
+// One JSON object, its members in the order they are added.
+class JsonObject {
+public:
+    JsonObject& Add(const char* key, std::string value) {
+        members.emplace_back(key, std::move(value));
+        return *this;
+    }
+    std::string Text() const {
+        std::string text = "{";
+        for (size_t index = 0; index < members.size(); ++index) {
+            text += (index == 0 ? "\"" : ", \"") + members[index].first + "\": " + members[index].second;
+        }
+        return text + "}";
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> members;
+};
+
+const std::string JSON_NULL = "null";
+
+std::string JsonSeconds(float seconds) {
+    if (!std::isfinite(seconds)) {
+        return JSON_NULL;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(seconds));
+    return text;
+}
+
+std::string JsonContent(const std::vector<ContentFile>& content) {
+    std::string list = "[";
+    for (size_t index = 0; index < content.size(); ++index) {
+        list += (index == 0 ? "" : ", ") + JsonObject()
+                                               .Add("file", JsonString(content[index].name))
+                                               .Add("digest", JsonString(DigestText(content[index].digest)))
+                                               .Text();
+    }
+    return list + "]";
+}
+
+void PrintJson(const Verdict& verdict, std::ostream& out) {
+    JsonObject object;
+    object.Add("exitStatus", std::to_string(verdict.exitStatus));
+    const std::optional<ReplayHeader>& header = verdict.header;
+    object.Add("name", header ? JsonString(header->playerName) : JSON_NULL);
+    const PlaybackResult* result = verdict.result ? &*verdict.result : nullptr;
+    object.Add("recordedScore", result ? std::to_string(result->recorded.finalScore) : JSON_NULL)
+        .Add("replayedScore", result ? std::to_string(WholeScore(result->replayed.score)) : JSON_NULL)
+        .Add("frames", result ? std::to_string(result->recorded.frames) : JSON_NULL)
+        .Add("roundSeconds", result ? JsonSeconds(result->roundSeconds) : JSON_NULL)
+        .Add("ending", !result                                       ? JSON_NULL
+                       : result->recorded.ending == Ending::Finished ? JsonString("finished")
+                                                                     : JsonString("interrupted"))
+        .Add("gameVersion", header ? JsonString(header->gameVersion) : JSON_NULL)
+        .Add("formatVersion", std::to_string(FORMAT_VERSION))
+        .Add("content", header ? JsonContent(header->content) : JSON_NULL)
+        .Add("firstDifferingFrame",
+             result && result->divergence ? std::to_string(result->divergence->frame) : JSON_NULL)
+        .Add("difference", result && result->divergence ? JsonString(result->divergence->what) : JSON_NULL)
+        .Add("endDifferences",
+             result && !result->endDifferences.empty() ? JsonString(result->endDifferences) : JSON_NULL)
+        .Add("reason", verdict.reason.empty() ? JSON_NULL : JsonString(verdict.reason));
+    out << object.Text() << "\n";
+}
+
+}  // namespace
+
+int VerifyReplay(const std::string& path, const std::string& programDirectory,
+                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
+                 std::ostream& err, VerdictForm form) {
+    const Verdict verdict = Judge(path, programDirectory, makePlatform, font);
+    if (!verdict.reason.empty()) {
+        err << "tarvex: " << PrintableText(path) << ": " << PrintableText(verdict.reason) << "\n";
+    }
+    if (form == VerdictForm::Json) {
+        PrintJson(verdict, out);
+    } else {
+        PrintText(verdict, out);
+    }
+    return verdict.exitStatus;
+}
+
+}  // namespace replay
