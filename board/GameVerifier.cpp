@@ -44,8 +44,14 @@ public:
     const std::string Path;
 };
 
+// A text member, empty when it is absent or null.
+std::string TextMember(const nlohmann::json& answer, const char* key) {
+    const auto member = answer.find(key);
+    return member == answer.end() || member->is_null() ? std::string() : member->get<std::string>();
+}
+
 std::string FrameText(const nlohmann::json& answer) {
-    const auto frame = answer.find("first_differing_frame");
+    const auto frame = answer.find("firstDifferingFrame");
     return frame != answer.end() && frame->is_number_integer()
                ? " at frame " + std::to_string(frame->get<int64_t>())
                : std::string();
@@ -53,13 +59,13 @@ std::string FrameText(const nlohmann::json& answer) {
 
 Verdict VerifiedRound(const nlohmann::json& answer, const std::string& expectedVersion) {
     const std::string name = answer.at("name").get<std::string>();
-    const std::string version = answer.at("game_version").get<std::string>();
+    const std::string version = answer.at("gameVersion").get<std::string>();
     if (version != expectedVersion) {
         return RejectedVerdict("recorded with game version " + version +
                                    "; this board takes rounds of version " + expectedVersion,
                                name);
     }
-    const std::string start = answer.at("start_state").get<std::string>();
+    const std::string start = answer.at("startState").get<std::string>();
     if (start != "fresh") {
         return RejectedVerdict("the round started from a state this board's game does not give: " + start,
                                name);
@@ -67,10 +73,10 @@ Verdict VerifiedRound(const nlohmann::json& answer, const std::string& expectedV
     Verdict verdict;
     verdict.status = ReplayStatus::Verified;
     verdict.name = name;
-    verdict.score = answer.at("replayed_score").get<int32_t>();
-    verdict.inputsDigest = answer.at("inputs_digest").get<std::string>();
-    verdict.token = answer.value("token", std::string());
-    verdict.roundSeconds = static_cast<int32_t>(answer.at("round_seconds").get<double>() + 0.999);
+    verdict.score = answer.at("replayedScore").get<int32_t>();
+    verdict.inputsDigest = TextMember(answer, "inputsDigest");
+    verdict.token = TextMember(answer, "token");
+    verdict.roundSeconds = static_cast<int32_t>(answer.at("roundSeconds").get<double>() + 0.999);
     if (verdict.inputsDigest.empty()) {
         return RejectedVerdict("the verifier gave no digest of the round's inputs", name);
     }
@@ -125,8 +131,9 @@ Verdict VerdictFromGame(const ChildOutcome& outcome, const std::string& expected
                                DescribeChildEnd(outcome, limits) + ")");
     }
     try {
-        const std::string name = answer.value("name", std::string());
-        const std::string reason = answer.value("reason", std::string());
+        const std::string name = TextMember(answer, "name");
+        const std::string reason = TextMember(answer, "reason");
+        const std::string difference = TextMember(answer, "difference");
         switch (outcome.status) {
             case VERIFY_MATCHES: return VerifiedRound(answer, expectedVersion);
             case VERIFY_DIVERGES:

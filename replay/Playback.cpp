@@ -10,6 +10,7 @@
 #include "replay/ContentFiles.h"
 #include "replay/GameState.h"
 #include "replay/ReplayReader.h"
+#include "replay/RoundIdentity.h"
 #include "replay/TappedPlatform.h"
 
 namespace replay {
@@ -70,7 +71,10 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     Game game(engine);
     LoadLevelObjects(game, true);
     SkipOnFailure([&] { ResetGame(game); });
+    const std::string resetState = SaveStartState(game);
+    const float resetElapsed = game.round.Elapsed;
     RestoreStartState(game, reader.StartState());
+    result.startsAsReset = StartsAsReset(game, resetState, resetElapsed);
     game.ObserveRounds(&replayer);
 
     bool stopped = false;

@@ -30,6 +30,9 @@ struct PlaybackResult {
     std::string endDifferences;
     // The replayed round's clock when the replay stopped.
     float roundSeconds = 0.0f;
+    // Whether the round started from the state this game's own reset
+    // gives (StartsAsReset).
+    bool startsAsReset = false;
 
     bool Matches() const { return !divergence && endDifferences.empty(); }
 };

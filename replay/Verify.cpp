@@ -9,6 +9,7 @@
 #include "game/GameLoop.h"
 #include "replay/RecordedText.h"
 #include "replay/ReplayReader.h"
+#include "replay/RoundIdentity.h"
 
 namespace replay {
 
@@ -21,6 +22,7 @@ struct Verdict {
     std::optional<PlaybackResult> result;
     // Why the round was not replayed to its end; empty when it was.
     std::string reason;
+    std::optional<uint64_t> inputsDigest;
 };
 
 std::optional<ReplayHeader> HeaderIfReadable(const std::string& path) {
@@ -39,6 +41,8 @@ Verdict Judge(const std::string& path, const std::string& programDirectory, cons
         verdict.result = PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Verify, font);
         verdict.header = verdict.result->header;
         verdict.exitStatus = verdict.result->Matches() ? 0 : 1;
+        std::ifstream in = OpenReplay(path);
+        verdict.inputsDigest = RoundInputsDigest(in);
         return verdict;
     } catch (const ReplayFileError& error) {
         verdict.exitStatus = 2;
@@ -133,7 +137,12 @@ void PrintJson(const Verdict& verdict, std::ostream& out) {
         .Add("difference", result && result->divergence ? JsonString(result->divergence->what) : JSON_NULL)
         .Add("endDifferences",
              result && !result->endDifferences.empty() ? JsonString(result->endDifferences) : JSON_NULL)
-        .Add("reason", verdict.reason.empty() ? JSON_NULL : JsonString(verdict.reason));
+        .Add("reason", verdict.reason.empty() ? JSON_NULL : JsonString(verdict.reason))
+        .Add("startState", !result                 ? JSON_NULL
+                           : result->startsAsReset ? JsonString("fresh")
+                                                   : JsonString("differs from this game's own start"))
+        .Add("inputsDigest",
+             verdict.inputsDigest ? JsonString(DigestText(*verdict.inputsDigest)) : JSON_NULL);
     out << object.Text() << "\n";
 }
 

@@ -128,7 +128,10 @@ TEST(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
 TEST(BoardApiTest, ARejectedRoundSaysWhyAndStaysOffTheTable) {
     RunningBoard board;
     const PlayerKey key;
-    const json forged = {{"name", "Ann"}, {"first_differing_frame", 412}, {"reason", "the mouse differs"}};
+    const json forged = {{"name", "Ann"},
+                         {"firstDifferingFrame", 412},
+                         {"difference", "the mouse differs"},
+                         {"reason", nullptr}};
     const int64_t id = SubmittedId(board.Submit(ScriptedReplay(1, forged.dump()), key));
     const json status = board.AwaitVerdict(id);
     EXPECT_EQ(status.at("status"), "rejected");

@@ -36,13 +36,10 @@ std::string ScriptedReplay(int exitStatus, const std::string& json) {
 
 std::string VerifiedJson(const std::string& name, int score, const std::string& inputsDigest,
                          const std::string& extra) {
-    nlohmann::json answer = {{"name", name},
-                             {"recorded_score", score},
-                             {"replayed_score", score},
-                             {"game_version", "1.0.0"},
-                             {"start_state", "fresh"},
-                             {"round_seconds", 90.0},
-                             {"inputs_digest", inputsDigest}};
+    nlohmann::json answer = {
+        {"exitStatus", 0},        {"name", name},           {"recordedScore", score},
+        {"replayedScore", score}, {"gameVersion", "1.0.0"}, {"startState", "fresh"},
+        {"roundSeconds", 90.0},   {"reason", nullptr},      {"inputsDigest", inputsDigest}};
     if (!extra.empty()) {
         answer.update(nlohmann::json::parse(extra));
     }

@@ -1,0 +1,195 @@
+// The real tarvex-board judging real rounds with the real game: rounds the
+// suite recorded by playing verify with their scores; a forged, renamed,
+// damaged or foreign round does not; a board killed while jobs wait
+// finishes them after its restart.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "board/BoardFixture.h"
+#include "board/Signatures.h"
+#include "support/ReplayRewrite.h"
+#include "support/TestFiles.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using boardtest::PlayerKey;
+using nlohmann::json;
+
+// Two rounds recorded with the same level start: one fragged the standing
+// bot, one was ended by a signal.
+const fs::path ROUNDS = TARVEX_RECORDED_ROUNDS_DIR;
+const fs::path STANDING_FRAG = ROUNDS / "standing_frag" / "round.tvxreplay";
+const fs::path ENDED_BY_SIGNAL = ROUNDS / "walk_then_signal" / "round.tvxreplay";
+
+int FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+class BoardWithGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(TARVEX_GAME_DIR, folder.Path() / "game", fs::copy_options::recursive);
+        fs::copy_file(ROUNDS / "standing_frag" / "Startup.dat",
+                      folder.Path() / "game" / "Data" / "Startup.dat", fs::copy_options::overwrite_existing);
+        port = FreePort();
+        StartBoard();
+    }
+    void TearDown() override { StopBoard(SIGTERM); }
+
+    void StartBoard() {
+        const std::vector<std::string> arguments = {TARVEX_BOARD_PROGRAM,
+                                                    "--data",
+                                                    (folder.Path() / "data").string(),
+                                                    "--game",
+                                                    (folder.Path() / "game").string(),
+                                                    "--listen",
+                                                    "127.0.0.1:" + std::to_string(port)};
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&board, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (const auto answer = Client().Get("/healthz"); answer && answer->status == 200) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "the board did not answer within 30 s";
+    }
+    void StopBoard(int signalNumber) {
+        if (board > 0) {
+            kill(board, signalNumber);
+            waitpid(board, nullptr, 0);
+            board = 0;
+        }
+    }
+
+    httplib::Client Client() const {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(30, 0);
+        return client;
+    }
+    int64_t Submit(const fs::path& file, const PlayerKey& key) const {
+        const std::string bytes = ReadWholeFile(file);
+        const auto answer = Client().Post(
+            "/api/v1/replays",
+            {{board::KEY_HEADER, key.PublicHex()}, {board::SIGNATURE_HEADER, key.SignHex(bytes)}}, bytes,
+            "application/octet-stream");
+        EXPECT_TRUE(answer);
+        EXPECT_EQ(answer->status, 202) << answer->body;
+        return json::parse(answer->body).at("id").get<int64_t>();
+    }
+    json AwaitVerdict(int64_t id) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto answer = Client().Get("/api/v1/replays/" + std::to_string(id));
+            if (answer && answer->status == 200 && json::parse(answer->body).at("status") != "pending") {
+                return json::parse(answer->body);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "replay " << id << " still pending after two minutes";
+        return json::object();
+    }
+    fs::path Copy(const std::string& name) const { return folder.Path() / name; }
+
+    TemporaryDirectory folder;
+    int port = 0;
+    pid_t board = 0;
+};
+
+TEST_F(BoardWithGame, RecordedRoundsGetTheirScoresAndChangedOnesDoNot) {
+    const PlayerKey rec;
+    const PlayerKey bea;
+    const PlayerKey mallory;
+    const fs::path forged = Copy("forged.tvxreplay");
+    RewriteReplay(
+        STANDING_FRAG, forged, [](replay::ReplayHeader& header) { header.playerName = "Mallory"; },
+        [](replay::Event& event, uint32_t frame) {
+            if (event.tag == replay::Tag::Mouse && frame == 20) {
+                event.mouse.x += 25;
+            }
+        });
+    const fs::path renamed = Copy("renamed.tvxreplay");
+    RewriteReplay(
+        STANDING_FRAG, renamed, [](replay::ReplayHeader& header) { header.playerName = "Eve"; },
+        [](replay::Event&, uint32_t) {});
+    std::string bytes = ReadWholeFile(STANDING_FRAG);
+    bytes[bytes.size() / 2] ^= 0x5A;
+    TemporaryDirectory writer;
+    writer.Write("damaged.tvxreplay", bytes);
+
+    const int64_t frag = Submit(STANDING_FRAG, rec);
+    ASSERT_EQ(AwaitVerdict(frag).at("status"), "verified") << AwaitVerdict(frag);
+    EXPECT_EQ(AwaitVerdict(frag).at("score"), 135);
+    EXPECT_EQ(AwaitVerdict(Submit(ENDED_BY_SIGNAL, bea)).at("score"), 0);
+
+    struct Case {
+        const char* what;
+        fs::path file;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"one mouse count changed", forged, "at frame 20"},
+        {"the same round under another name", renamed, "same round as replay"},
+        {"a byte flipped", writer.Path() / "damaged.tvxreplay", "cannot be replayed"},
+        {"another level's start", ROUNDS / "window_bonus" / "round.tvxreplay", "Data/Startup.dat differs"},
+    };
+    for (const Case& c : cases) {
+        const json verdict = AwaitVerdict(Submit(c.file, mallory));
+        EXPECT_EQ(verdict.at("status"), "rejected") << c.what;
+        EXPECT_NE(verdict.at("reason").get<std::string>().find(c.reason), std::string::npos)
+            << c.what << ": " << verdict;
+    }
+    const json table = json::parse(Client().Get("/api/v1/scores")->body);
+    ASSERT_EQ(table.at("entries").size(), 2u) << table;
+    EXPECT_EQ(table.at("entries")[0].at("name"), "Rec");
+}
+
+TEST_F(BoardWithGame, AKilledBoardFinishesEveryWaitingJobAfterItsRestart) {
+    const PlayerKey rec;
+    std::vector<int64_t> ids = {Submit(STANDING_FRAG, rec), Submit(ENDED_BY_SIGNAL, rec)};
+    for (int copy = 0; copy < 3; ++copy) {
+        const fs::path renamed = Copy("copy" + std::to_string(copy) + ".tvxreplay");
+        RewriteReplay(
+            STANDING_FRAG, renamed,
+            [copy](replay::ReplayHeader& header) { header.playerName = "Copy" + std::to_string(copy); },
+            [](replay::Event&, uint32_t) {});
+        ids.push_back(Submit(renamed, rec));
+    }
+    StopBoard(SIGKILL);
+    StartBoard();
+    int verified = 0;
+    for (const int64_t id : ids) {
+        const std::string status = AwaitVerdict(id).at("status");
+        verified += status == "verified" ? 1 : 0;
+    }
+    // The frag and the signal round count; the three copies are the frag's
+    // round again.
+    EXPECT_EQ(verified, 2);
+}
+
+}  // namespace
