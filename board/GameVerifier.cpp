@@ -138,7 +138,7 @@ Verdict VerdictFromGame(const ChildOutcome& outcome, const std::string& expected
             case VERIFY_MATCHES: return VerifiedRound(answer, expectedVersion);
             case VERIFY_DIVERGES:
                 return RejectedVerdict("the replay does not reach its recorded round" + FrameText(answer) +
-                                           (reason.empty() ? "" : ": " + reason),
+                                           (difference.empty() ? "" : ": " + difference),
                                        name);
             case VERIFY_UNREADABLE: return RejectedVerdict("the file cannot be replayed: " + reason, name);
             case VERIFY_CUT_SHORT:
