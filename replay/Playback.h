@@ -30,6 +30,9 @@ struct PlaybackResult {
     std::string endDifferences;
     // The replayed round's clock when the replay stopped.
     float roundSeconds = 0.0f;
+    // The last frame replayed when the game asked for something the
+    // recording does not hold there: the replayed state is that frame's.
+    std::optional<uint32_t> stoppedAfterFrame;
 
     bool Matches() const { return !divergence && endDifferences.empty(); }
 };
