@@ -1,5 +1,6 @@
 #include "replay/GameState.h"
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <type_traits>
@@ -13,55 +14,73 @@ namespace replay {
 
 namespace {
 
+// The values a number of the state may hold; a start state holding
+// anything else is damage. Floats are also finite, and by default no
+// further from zero than any place, time or angle of a round comes, so
+// that no conversion to a whole number can overflow.
+struct Range {
+    double low;
+    double high;
+};
+constexpr Range ANY_FLOAT = {-1e6, 1e6};
+// Shown as a 16-bit whole number on the overlay.
+constexpr Range BULLETS_LEFT = {INT16_MIN, INT16_MAX};
+// The longest centre message the game shows is about twenty characters.
+constexpr double MAX_MESSAGE_BYTES = 256;
+
+constexpr int32_t LastValue(WeaponState) { return static_cast<int32_t>(WeaponState::Lowering); }
+constexpr int32_t LastValue(BotState) { return static_cast<int32_t>(BotState::Dying); }
+
 // Visits the state that frames change, in a fixed order. GameRef is Game
 // or const Game, so one list serves saving, restoring and digesting.
 template <typename GameRef, typename Visitor>
 void VisitFrameState(GameRef& game, Visitor& visit) {
     auto& round = game.round;
-    visit(round.Elapsed);
-    visit(round.FrameTime);
-    visit(round.MessageTimer);
-    visit(round.MessageVisible);
-    visit(round.MessageText);
-    visit(round.Score);
-    visit(round.WindowPassed[0]);
-    visit(round.WindowPassed[1]);
+    visit("round.Elapsed", round.Elapsed);
+    visit("round.FrameTime", round.FrameTime);
+    visit("round.MessageTimer", round.MessageTimer);
+    visit("round.MessageVisible", round.MessageVisible);
+    visit("round.MessageText", round.MessageText, Range{0, MAX_MESSAGE_BYTES});
+    visit("round.Score", round.Score);
+    visit("round.WindowPassed[0]", round.WindowPassed[0]);
+    visit("round.WindowPassed[1]", round.WindowPassed[1]);
 
     auto& player = game.player;
-    visit(player.Position);
-    visit(player.View);
-    visit(player.Eye);
+    visit("player.Position", player.Position);
+    visit("player.View", player.View);
+    visit("player.Eye", player.Eye);
 
     auto& weapon = game.weapon;
-    visit(weapon.PickupPos);
-    visit(weapon.PickupAngles);
-    visit(weapon.PickupTimer);
-    visit(weapon.State);
-    visit(weapon.Timer);
-    visit(weapon.Drop);
-    visit(weapon.BulletsLeft);
-    visit(weapon.HeldPos);
-    visit(weapon.PrevView);
+    visit("weapon.PickupPos", weapon.PickupPos);
+    visit("weapon.PickupAngles", weapon.PickupAngles);
+    visit("weapon.PickupTimer", weapon.PickupTimer);
+    visit("weapon.State", weapon.State);
+    visit("weapon.Timer", weapon.Timer);
+    visit("weapon.Drop", weapon.Drop);
+    visit("weapon.BulletsLeft", weapon.BulletsLeft, BULLETS_LEFT);
+    visit("weapon.HeldPos", weapon.HeldPos);
+    visit("weapon.PrevView", weapon.PrevView);
     for (auto& motion : weapon.BulletMotion) {
-        visit(motion.Drift);
-        visit(motion.SpawnTime);
-        visit(motion.Fall);
+        visit("weapon.BulletMotion.Drift", motion.Drift);
+        visit("weapon.BulletMotion.SpawnTime", motion.SpawnTime);
+        visit("weapon.BulletMotion.Fall", motion.Fall);
     }
-    visit(weapon.BulletCount);
-    visit(weapon.BulletSpawnTimer);
+    visit("weapon.BulletCount", weapon.BulletCount, Range{0, MAX_EJECTED_BULLETS});
+    visit("weapon.BulletSpawnTimer", weapon.BulletSpawnTimer);
 
     auto& bot = game.bot;
-    visit(bot.State);
-    visit(bot.Position);
-    visit(bot.Angles);
-    visit(bot.TargetYaw);
-    visit(bot.WalkLimit);
-    visit(bot.Walked);
-    visit(bot.Direction);
-    visit(bot.AnimTimer);
-    visit(bot.Timer);
-    visit(bot.HitTime);
-    visit(bot.Blood.EffectVcnt);
+    visit("bot.State", bot.State);
+    visit("bot.Position", bot.Position);
+    visit("bot.Angles", bot.Angles);
+    visit("bot.TargetYaw", bot.TargetYaw);
+    visit("bot.WalkLimit", bot.WalkLimit);
+    visit("bot.Walked", bot.Walked);
+    visit("bot.Direction", bot.Direction);
+    visit("bot.AnimTimer", bot.AnimTimer);
+    visit("bot.Timer", bot.Timer);
+    visit("bot.HitTime", bot.HitTime);
+    visit("bot.Blood.EffectVcnt", bot.Blood.EffectVcnt,
+          Range{0, static_cast<double>(bot.Blood.EffectVmax())});
 }
 
 // What else a round starts from: the level read by the reset (or kept from
@@ -69,27 +88,28 @@ void VisitFrameState(GameRef& game, Visitor& visit) {
 template <typename GameRef, typename Visitor>
 void VisitStartState(GameRef& game, Visitor& visit) {
     VisitFrameState(game, visit);
-    visit(game.weapon.FlashLight);
+    visit("weapon.FlashLight", game.weapon.FlashLight,
+          Range{0, static_cast<double>(game.Engine.Renderer().LightsInUse()) - 1});
     auto& level = game.level;
-    visit(level.Bounds.minX);
-    visit(level.Bounds.maxX);
-    visit(level.Bounds.minZ);
-    visit(level.Bounds.maxZ);
+    visit("level.Bounds.minX", level.Bounds.minX);
+    visit("level.Bounds.maxX", level.Bounds.maxX);
+    visit("level.Bounds.minZ", level.Bounds.minZ);
+    visit("level.Bounds.maxZ", level.Bounds.maxZ);
     // The count before the list keeps the recorded layout; the list reads
     // its own size back.
     int16_t obstacleCount = Count16(level.Obstacles);
-    visit(obstacleCount);
-    visit(level.Obstacles);
+    visit("level.Obstacles count", obstacleCount, Range{0, INT16_MAX});
+    visit("level.Obstacles", level.Obstacles);
 }
 
-// Plain values byte for byte; the vectors and strings by size and content.
+// Plain values byte for byte. The names and ranges matter only to the
+// restorer.
 template <typename Derived>
-class ValueVisitor {
+class PlainValues {
 public:
     template <typename Value>
-    void operator()(Value& value) {
-        if constexpr (std::is_enum_v<std::remove_const_t<Value>> ||
-                      std::is_arithmetic_v<std::remove_const_t<Value>>) {
+    void operator()(const char*, const Value& value, Range = ANY_FLOAT) {
+        if constexpr (std::is_enum_v<Value> || std::is_arithmetic_v<Value>) {
             Self().Bytes(&value, sizeof value);
         } else {
             Self().Bytes(&value.x, sizeof value.x);
@@ -102,17 +122,18 @@ private:
     Derived& Self() { return static_cast<Derived&>(*this); }
 };
 
-class Saver : public ValueVisitor<Saver> {
+// The vectors and strings by size and content.
+class Saver : public PlainValues<Saver> {
 public:
-    using ValueVisitor::operator();
-    void operator()(const std::string& text) {
+    using PlainValues::operator();
+    void operator()(const char*, const std::string& text, Range) {
         Size(text.size());
         Bytes(text.data(), text.size());
     }
-    void operator()(const std::vector<Vector3>& points) {
+    void operator()(const char* name, const std::vector<Vector3>& points) {
         Size(points.size());
         for (const Vector3& point : points) {
-            (*this)(point);
+            (*this)(name, point);
         }
     }
     void Bytes(const void* bytes, size_t size) { out.append(static_cast<const char*>(bytes), size); }
@@ -125,18 +146,60 @@ private:
     }
 };
 
-class Restorer : public ValueVisitor<Restorer> {
+// Reads every value back and checks it before it is stored: a bool is 0
+// or 1, an enum one of its values, a count or index within what it counts,
+// a float finite and in its range.
+class Restorer {
 public:
     explicit Restorer(const std::string& state) : state(state) {}
-    using ValueVisitor::operator();
-    void operator()(std::string& text) {
-        text.assign(Size(1), '\0');
+
+    void operator()(const char* name, bool& flag) {
+        uint8_t byte = 0;
+        Bytes(&byte, sizeof byte);
+        Require(byte <= 1, name, std::to_string(byte));
+        flag = byte == 1;
+    }
+    template <typename Enum>
+    void operator()(const char* name, Enum& value) requires std::is_enum_v<Enum> {
+        std::underlying_type_t<Enum> raw = 0;
+        Bytes(&raw, sizeof raw);
+        Require(raw >= 0 && raw <= LastValue(Enum{}), name, std::to_string(raw));
+        value = static_cast<Enum>(raw);
+    }
+    template <typename Whole>
+    void operator()(const char* name, Whole& value, Range range) requires std::is_integral_v<Whole> {
+        Whole raw = 0;
+        Bytes(&raw, sizeof raw);
+        Require(raw >= range.low && raw <= range.high, name, std::to_string(raw));
+        value = raw;
+    }
+    void operator()(const char* name, float& value, Range range = ANY_FLOAT) {
+        float raw = 0.0f;
+        Bytes(&raw, sizeof raw);
+        Require(std::isfinite(raw) && raw >= range.low && raw <= range.high, name, std::to_string(raw));
+        value = raw;
+    }
+    template <typename Triple>
+    void operator()(const char* name, Triple& value) requires requires {
+        value.z;
+    }
+    {
+        (*this)((std::string(name) + ".x").c_str(), value.x);
+        (*this)((std::string(name) + ".y").c_str(), value.y);
+        (*this)((std::string(name) + ".z").c_str(), value.z);
+    }
+    void operator()(const char* name, std::string& text, Range range) {
+        const size_t size = Size(1);
+        Require(size <= range.high, name, std::to_string(size) + " bytes long");
+        text.assign(size, '\0');
         Bytes(text.data(), text.size());
     }
-    void operator()(std::vector<Vector3>& points) {
-        points.assign(Size(sizeof(float) * 3), Vector3{});
+    void operator()(const char* name, std::vector<Vector3>& points) {
+        const size_t size = Size(sizeof(float) * 3);
+        Require(size <= INT16_MAX, name, std::to_string(size) + " long");
+        points.assign(size, Vector3{});
         for (Vector3& point : points) {
-            (*this)(point);
+            (*this)(name, point);
         }
     }
     void Bytes(void* bytes, size_t size) {
@@ -149,6 +212,12 @@ public:
     bool AllRead() const { return offset == state.size(); }
 
 private:
+    static void Require(bool inRange, const char* name, const std::string& value) {
+        if (!inRange) {
+            throw ReplayFileError(std::string("damaged: the start state's ") + name + " is " + value +
+                                  ", which no round has");
+        }
+    }
     // A count that the rest of the bytes cannot hold is damage, not a
     // reason to allocate.
     size_t Size(size_t bytesEach) {
@@ -163,10 +232,12 @@ private:
     size_t offset = 0;
 };
 
-class Digester : public ValueVisitor<Digester> {
+// The frame state through the saver's layout into a CRC-32, without
+// allocating.
+class Digester : public PlainValues<Digester> {
 public:
-    using ValueVisitor::operator();
-    void operator()(const std::string& text) { Bytes(text.data(), text.size()); }
+    using PlainValues::operator();
+    void operator()(const char*, const std::string& text, Range) { Bytes(text.data(), text.size()); }
     void Bytes(const void* bytes, size_t size) {
         crc = crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size));
     }

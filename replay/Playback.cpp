@@ -1,5 +1,6 @@
 #include "replay/Playback.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/Game.h"
@@ -16,6 +17,14 @@
 namespace replay {
 
 std::ifstream OpenReplay(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        throw ReplayFileError("is a folder, not a replay file");
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw ReplayFileError("is not a plain file, so not a replay file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw ReplayFileError("cannot be opened");
@@ -87,6 +96,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     } catch (const ReplayDiverged& diverged) {
         result.replayed = TakeEndState(game, result.recorded.ending, replayer.FramesFinished());
         result.divergence = Divergence{diverged.frame, diverged.what};
+        result.stoppedAfterFrame = static_cast<uint32_t>(replayer.FramesFinished());
     } catch (const WatchingStopped&) {
         stopped = true;
     }

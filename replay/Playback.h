@@ -33,6 +33,9 @@ struct PlaybackResult {
     // Whether the round started from the state this game's own reset
     // gives (StartsAsReset).
     bool startsAsReset = false;
+    // The last frame replayed when the game asked for something the
+    // recording does not hold there: the replayed state is that frame's.
+    std::optional<uint32_t> stoppedAfterFrame;
 
     bool Matches() const { return !divergence && endDifferences.empty(); }
 };

@@ -28,10 +28,22 @@ inline constexpr uint16_t FORMAT_VERSION = 1;
 
 // A chunk holds at most this much before it is compressed and written.
 inline constexpr uint32_t CHUNK_RAW_BYTES = 64 * 1024;
-// A reader takes no more than this from a file, however its chunks claim:
-// far more than any 90-second round needs even at thousands of frames a
-// second.
-inline constexpr uint64_t MAX_RAW_BYTES = 512ull * 1024 * 1024;
+// What a reader takes from a file before it refuses it, so that a file
+// made to cost time is refused within a second, before anything is
+// replayed. The game has no top frame rate; the caps assume a round played
+// at no more than MAX_FRAME_RATE frames a second, with every frame as busy
+// as the busiest a round makes. A real 90-second round at 60 frames a
+// second holds about 1 MB of records (100 to 170 KB packed): under 100
+// records and about 170 bytes a frame, in chunks that pack 7 to 10 times.
+inline constexpr uint32_t MAX_FRAME_RATE = 1000;
+// 90 seconds and two more for the frames that end it.
+inline constexpr uint32_t MAX_ROUND_FRAMES = 92 * MAX_FRAME_RATE;
+inline constexpr uint32_t MAX_RECORDS_PER_FRAME = 1024;
+// About 360 bytes a frame at the cap on frames.
+inline constexpr uint64_t MAX_RAW_BYTES = 32ull * 1024 * 1024;
+// A chunk whose records pack smaller than this part of them repeats
+// itself as no round does.
+inline constexpr uint32_t MAX_CHUNK_PACKING = 64;
 inline constexpr uint32_t MAX_TEXT_BYTES = 4096;
 inline constexpr uint32_t MAX_CONTENT_FILES = 1024;
 inline constexpr uint32_t MAX_START_BYTES = 1024 * 1024;

@@ -49,9 +49,11 @@ void ReplayReader::LoadChunk() {
     }
     uint8_t head[CHUNK_HEAD_BYTES];
     in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() == 0 && chunksRead == 0) {
+        throw ReplayFileError("cut short before its first chunk: the round's header is missing");
+    }
     if (in.gcount() == 0) {
-        throw ReplayFileError("cut short after chunk " +
-                              std::to_string(static_cast<int64_t>(chunksRead) - 1) +
+        throw ReplayFileError("cut short after chunk " + std::to_string(chunksRead - 1) +
                               ": the round's end is missing");
     }
     if (in.gcount() != static_cast<std::streamsize>(sizeof head)) {
@@ -68,6 +70,10 @@ void ReplayReader::LoadChunk() {
     if (rawSize == 0 || rawSize > CHUNK_RAW_BYTES || packedSize > compressBound(CHUNK_RAW_BYTES) ||
         head[16] > 1) {
         Damaged("its sizes are out of range");
+    }
+    if (rawSize > static_cast<uint64_t>(packedSize) * MAX_CHUNK_PACKING) {
+        Damaged("it packs " + std::to_string(rawSize) + " bytes of records into " +
+                std::to_string(packedSize) + ", more than any round repeats itself");
     }
     rawTotal += rawSize;
     if (rawTotal > MAX_RAW_BYTES) {
@@ -208,6 +214,14 @@ void ReplayReader::ReadEnd() {
     ended = true;
 }
 
+bool ReplayReader::CountRecord() {
+    if (++recordsInFrame > MAX_RECORDS_PER_FRAME) {
+        Damaged("frame " + std::to_string(frames + 1) + " holds more than " +
+                std::to_string(MAX_RECORDS_PER_FRAME) + " records, more than any frame makes");
+    }
+    return true;
+}
+
 bool ReplayReader::Next(Event& event) {
     if (ended) {
         return false;
@@ -216,7 +230,18 @@ bool ReplayReader::Next(Event& event) {
     event.tag = static_cast<Tag>(tag);
     switch (event.tag) {
         case Tag::Clock:
-        case Tag::Random: event.value = TakeF32(); return true;
+            event.value = TakeF32();
+            // A time of day in seconds, as the clock reads it.
+            if (!(event.value >= 0.0f && event.value <= 86400.0f)) {
+                Damaged("a clock reading of " + std::to_string(event.value) + " is no time of day");
+            }
+            return CountRecord();
+        case Tag::Random:
+            event.value = TakeF32();
+            if (!(event.value >= 0.0f && event.value < 1.0f)) {
+                Damaged("a random draw of " + std::to_string(event.value) + " lies outside [0, 1)");
+            }
+            return CountRecord();
         case Tag::Keys: {
             const uint16_t changes = TakeU16();
             if (changes > keys.size()) {
@@ -227,14 +252,14 @@ bool ReplayReader::Next(Event& event) {
                 keys[code] = TakeU8();
             }
             event.keys = keys;
-            return true;
+            return CountRecord();
         }
         case Tag::Mouse:
             event.mouse.x = static_cast<int32_t>(TakeU32());
             event.mouse.y = static_cast<int32_t>(TakeU32());
             event.mouse.z = static_cast<int32_t>(TakeU32());
             Take(event.mouse.buttons.data(), event.mouse.buttons.size());
-            return true;
+            return CountRecord();
         case Tag::CallDone:
         case Tag::CallFailed: {
             const uint8_t call = TakeU8();
@@ -245,11 +270,17 @@ bool ReplayReader::Next(Event& event) {
             if (event.tag == Tag::CallFailed) {
                 event.error = TakeText("error text");
             }
-            return true;
+            return CountRecord();
         }
         case Tag::Frame:
             event.frame = TakeU32();
             event.digest = TakeU32();
+            if (++frames > MAX_ROUND_FRAMES) {
+                throw ReplayFileError("longer than any round can be (more than " +
+                                      std::to_string(MAX_ROUND_FRAMES) + " frames, 92 seconds at " +
+                                      std::to_string(MAX_FRAME_RATE) + " frames a second)");
+            }
+            recordsInFrame = 0;
             return true;
         case Tag::End: ReadEnd(); return false;
         case Tag::Header:

@@ -1,7 +1,9 @@
 #pragma once
 // Reads a replay file (ReplayFormat.h) record by record. Whatever the file
 // holds, the reader keeps at most one chunk in memory, takes no more than
-// MAX_RAW_BYTES from it in all, and fails with ReplayFileError and a
+// MAX_RAW_BYTES, MAX_ROUND_FRAMES frames and MAX_RECORDS_PER_FRAME records
+// a frame from it, refuses clock readings and random draws the platform
+// never gives, and fails with ReplayFileError and a
 // one-line reason: never a crash or a read past what it was given.
 #include <cstdint>
 #include <istream>
@@ -51,6 +53,8 @@ private:
     void LoadChunk();
     void ReadHeader();
     void ReadEnd();
+    // Counts a record of the current frame; true.
+    bool CountRecord();
     [[noreturn]] void Damaged(const std::string& what) const;
 
     std::istream& in;
@@ -60,6 +64,8 @@ private:
     uint32_t chunksRead = 0;
     bool lastChunk = false;
     uint64_t rawTotal = 0;
+    uint32_t frames = 0;
+    uint32_t recordsInFrame = 0;
     ReplayHeader header;
     std::string startState;
     platform::KeyboardState keys = {};

@@ -65,7 +65,16 @@ void PrintText(const Verdict& verdict, std::ostream& out) {
     const PlaybackResult& result = *verdict.result;
     out << "name: " << PrintableText(result.header.playerName) << "\n";
     out << "recorded score: " << result.recorded.finalScore << "\n";
-    out << "replayed score: " << WholeScore(result.replayed.score) << "\n";
+    if (result.stoppedAfterFrame) {
+        out << "replay stopped after frame " << *result.stoppedAfterFrame << " (" << result.roundSeconds
+            << " seconds) of " << result.recorded.frames
+            << "; score there: " << WholeScore(result.replayed.score) << "\n";
+    } else {
+        out << "replayed score: " << WholeScore(result.replayed.score) << "\n";
+    }
+    if (result.Matches()) {
+        out << "the round replays as recorded; this vouches for the round, not for the name in the file\n";
+    }
     if (result.divergence) {
         out << "diverges at frame " << result.divergence->frame << ": "
             << PrintableText(result.divergence->what) << "\n";
@@ -132,6 +141,8 @@ void PrintJson(const Verdict& verdict, std::ostream& out) {
         .Add("gameVersion", header ? JsonString(header->gameVersion) : JSON_NULL)
         .Add("formatVersion", std::to_string(FORMAT_VERSION))
         .Add("content", header ? JsonContent(header->content) : JSON_NULL)
+        .Add("stoppedAfterFrame",
+             result && result->stoppedAfterFrame ? std::to_string(*result->stoppedAfterFrame) : JSON_NULL)
         .Add("firstDifferingFrame",
              result && result->divergence ? std::to_string(result->divergence->frame) : JSON_NULL)
         .Add("difference", result && result->divergence ? JsonString(result->divergence->what) : JSON_NULL)

@@ -138,8 +138,11 @@ TEST_F(RecordAndVerify, ARoundWithFailuresReplaysFrameByFrame) {
     std::ostringstream err;
     EXPECT_EQ(VerifyReplay(round.file, Directory(), HeadlessMaker(), TestHudFont(), out, err), 0)
         << err.str();
-    EXPECT_EQ(out.str(), "name: Tess\nrecorded score: " + std::to_string(round.score) +
-                             "\nreplayed score: " + std::to_string(round.score) + "\n");
+    EXPECT_EQ(out.str(),
+              "name: Tess\nrecorded score: " + std::to_string(round.score) +
+                  "\nreplayed score: " + std::to_string(round.score) +
+                  "\nthe round replays as recorded; this vouches for the round, not for the name in "
+                  "the file\n");
 }
 
 TEST_F(RecordAndVerify, ARoundCutOffByTheDesktopReplaysToWhereItStopped) {
@@ -201,6 +204,12 @@ TEST_F(RecordAndVerify, AChangedInputNamesTheFirstFrameThatDiffers) {
     std::ostringstream err;
     EXPECT_EQ(VerifyReplay(changed, Directory(), HeadlessMaker(), TestHudFont(), out, err), 1);
     EXPECT_NE(out.str().find("diverges at frame 777"), std::string::npos) << out.str();
+    // The game asked for what the recording no longer holds some frames on:
+    // the score printed is the one there, not a round's.
+    EXPECT_NE(out.str().find("replay stopped after frame "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("; score there: "), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("replayed score"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("vouches"), std::string::npos) << out.str();
 }
 
 TEST_F(RecordAndVerify, OtherContentIsRefusedWithExitStatus2) {
@@ -273,8 +282,10 @@ TEST_F(RecordAndVerify, InfoPrintsTheHeaderWithoutReplaying) {
     EXPECT_NE(out.str().find("content: Data/Size.dat differs\n"), std::string::npos) << out.str();
 
     out.str("");
+    err.str("");
     EXPECT_EQ(PrintReplayInfo(program.Path().string(), Directory(), out, err), 2);
     EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find(": is a folder, not a replay file\n"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // reason and nothing else.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <sstream>
 
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
+#include "support/BusyReplays.h"
 
 #include <zlib.h>
 
@@ -207,7 +209,7 @@ TEST(ReplayFile, BadFilesFailWithTheirReason) {
         {"magic alone", good.substr(0, 8), "cut short in its first bytes"},
         {"another format version", otherVersion,
          "recorded in replay format version 2, this program reads version 1"},
-        {"no chunk", good.substr(0, FIRST_CHUNK), "cut short after chunk -1"},
+        {"no chunk", good.substr(0, FIRST_CHUNK), "cut short before its first chunk"},
         {"cut in a chunk head", good.substr(0, FIRST_CHUNK + 9), "cut short in the head of chunk 0"},
         {"cut in a chunk", good.substr(0, FIRST_CHUNK + 100), "cut short in chunk 0"},
         {"last chunk missing", good.substr(0, second), "cut short after chunk 0: the round's end is missing"},
@@ -240,6 +242,12 @@ TEST(ReplayFile, NoCutOrFlipOfASmallFileIsTakenForARound) {
         flipped[at] ^= 0x01;
         EXPECT_NE(ReasonFor(flipped), "") << "flip at " << at;
     }
+}
+
+std::string F32(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return U32(bits);
 }
 
 // The records of a one-chunk file, and a one-chunk file of records: for
@@ -289,10 +297,85 @@ TEST(ReplayFile, RecordsTheFormatDoesNotHaveAreDamage) {
              {"a second header", std::string("\x01", 1), "a record has the unknown tag 1"},
              {"too many key changes", std::string("\x05\x01\x01", 3), "a keyboard read changes more keys"},
              {"an end that is not last", end, "records follow the round's end"},
+             {"a clock reading that is not a number", "\x03" + F32(std::nanf("")), "is no time of day"},
+             {"a clock reading before midnight", "\x03" + F32(-0.5f), "is no time of day"},
+             {"a clock reading past a day", "\x03" + F32(86400.5f), "is no time of day"},
+             {"a random draw of one", "\x04" + F32(1.0f), "lies outside [0, 1)"},
+             {"a negative random draw", "\x04" + F32(-0.25f), "lies outside [0, 1)"},
+             {"a random draw that is not a number", "\x04" + F32(std::nanf("")), "lies outside [0, 1)"},
          }) {
         const std::string reason = ReasonFor(FileOf(before + c.record + end));
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
     }
+}
+
+// How many records the reader hands out before it refuses the file, and why.
+struct Refusal {
+    uint64_t recordsRead = 0;
+    std::string reason;
+};
+
+Refusal ReadUntilRefused(const std::string& bytes) {
+    Refusal refusal;
+    try {
+        std::istringstream in(bytes);
+        ReplayReader reader(in);
+        Event event;
+        while (reader.Next(event)) {
+            ++refusal.recordsRead;
+        }
+    } catch (const ReplayFileError& error) {
+        refusal.reason = error.what();
+    }
+    return refusal;
+}
+
+// A file is refused as soon as it holds more than a round at the assumed
+// top frame rate could: the work done before the refusal is bounded by the
+// caps, not by the file's length. Files at the caps read whole.
+TEST(ReplayFile, FilesBeyondWhatARoundMakesAreRefusedAtTheCap) {
+    struct Case {
+        const char* what;
+        uint32_t frames;
+        int mouseReads;
+        const char* reason;  // empty: read whole
+        uint64_t mostRecordsRead;
+    };
+    const uint64_t perFrameCap = MAX_RECORDS_PER_FRAME;
+    for (const Case& c : std::vector<Case>{
+             {"a frame at the record cap", 1, static_cast<int>(perFrameCap) - 1, "", perFrameCap + 1},
+             {"a frame beyond the record cap", 1, static_cast<int>(perFrameCap),
+              "frame 1 holds more than 1024 records", perFrameCap},
+             {"a round at the frame cap", MAX_ROUND_FRAMES, 0, "", 2ull * MAX_ROUND_FRAMES},
+             {"a round beyond the frame cap", MAX_ROUND_FRAMES + 1000, 0, "more than 92000 frames",
+              2ull * MAX_ROUND_FRAMES + 1},
+             // 25 reads of 17 bytes a frame: 80,000 frames hold 34 MB.
+             {"a round beyond the byte cap", 80000, 25, "more than 32 MiB of records", MAX_RAW_BYTES / 5},
+         }) {
+        const Refusal refusal = ReadUntilRefused(BusyReplay(c.frames, c.mouseReads));
+        if (std::string(c.reason).empty()) {
+            EXPECT_EQ(refusal.reason, "") << c.what;
+        } else {
+            EXPECT_NE(refusal.reason.find(c.reason), std::string::npos) << c.what << ": " << refusal.reason;
+        }
+        EXPECT_LE(refusal.recordsRead, c.mostRecordsRead) << c.what;
+    }
+}
+
+// Records repeated over and over pack far smaller than a round's: such a
+// chunk is refused before one of its records is read.
+TEST(ReplayFile, AChunkThatPacksFarBeyondARoundIsRefused) {
+    constexpr size_t END_RECORD_BYTES = 56;
+    const std::string raw = RecordsOf(WriteRound(0));
+    std::string repeated;
+    for (int record = 0; record < 28000; ++record) {
+        repeated += std::string("\x07\x08", 2);
+    }
+    const std::string file = FileOf(raw.substr(0, raw.size() - END_RECORD_BYTES) + repeated +
+                                    raw.substr(raw.size() - END_RECORD_BYTES));
+    const Refusal refusal = ReadUntilRefused(file);
+    EXPECT_NE(refusal.reason.find("more than any round repeats itself"), std::string::npos) << refusal.reason;
+    EXPECT_EQ(refusal.recordsRead, 0u);
 }
 
 }  // namespace
