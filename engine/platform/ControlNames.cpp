@@ -68,7 +68,7 @@ constexpr std::pair<std::string_view, uint8_t> KEY_NAMES[] = {
 
 constexpr std::string_view MOUSE_PREFIX = "Mouse";
 
-constexpr std::array<std::string_view, 13> PAD_NAMES = {
+constexpr std::array<std::string_view, 12> PAD_NAMES = {
     "a",
     "b",
     "x",
@@ -80,7 +80,6 @@ constexpr std::array<std::string_view, 13> PAD_NAMES = {
     "rightstick",
     "leftshoulder",
     "rightshoulder",
-    "lefttrigger",
     "righttrigger",
 };
 

@@ -33,9 +33,9 @@ std::optional<Control> ControlNamed(std::string_view name);
 // a name.
 std::string ControlName(const Control& control);
 
-// The pad controls a binding may name: the face buttons, shoulders,
-// triggers, sticks' buttons, Start, Back and Guide (the d-pad and the left
-// stick always walk).
+// The pad controls a binding may name: the face buttons, shoulders, the
+// right trigger, sticks' buttons, Start, Back and Guide (the d-pad and the
+// left stick always walk; the left trigger is left free).
 std::span<const std::string_view> PadControlNames();
 // The name as spelled in that list when it is one of them (any ASCII
 // case); none otherwise.

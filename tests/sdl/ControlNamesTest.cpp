@@ -38,7 +38,7 @@ TEST(ControlNames, EveryPadNameIsABindableButtonOrTriggerOfSdl) {
         const std::string spelled(name);
         const bool button =
             SDL_GameControllerGetButtonFromString(spelled.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
-        const bool trigger = spelled == "lefttrigger" || spelled == "righttrigger";
+        const bool trigger = spelled == "righttrigger";
         EXPECT_TRUE(button || trigger) << spelled;
         EXPECT_EQ(SDL_GameControllerGetAxisFromString(spelled.c_str()) != SDL_CONTROLLER_AXIS_INVALID,
                   trigger)
