@@ -23,7 +23,8 @@ cmake_minimum_required(VERSION 3.20)
 set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h engine/platform/DisplayGeometry.cpp
     engine/platform/LightSelection.h engine/platform/LightSelection.cpp
     engine/platform/RendererKindName.cpp engine/platform/UserDataDirectory.h
-    engine/platform/UserDataDirectory.cpp engine/Types.h engine/Failure.h)
+    engine/platform/UserDataDirectory.cpp engine/platform/ControlNames.h engine/platform/ControlNames.cpp
+    engine/Types.h engine/Failure.h)
 set(sdl_PATHS engine/platform/sdl/)
 set(testplatform_PATHS engine/platform/test/)
 set(headless_PATHS engine/platform/headless/)

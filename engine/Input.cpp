@@ -3,6 +3,7 @@
 void EngineInput::Open(platform::Platform& platform,
                        const std::function<void(const std::string& message)>& missing) {
     input = platform.OpenInput();
+    input->ApplySettings(settings);
     if (input->CountMice() == 0) {
         missing("The system couldn't find a mouse.");
     }
@@ -26,6 +27,13 @@ void EngineInput::ReadMouse(platform::MouseState& state) { Required(mouse).Read(
 void EngineInput::CaptureMouse() { Required(mouse).Capture(); }
 
 void EngineInput::ReleaseMouse() { Required(mouse).Release(); }
+
+void EngineInput::ApplySettings(const platform::InputSettings& chosen) {
+    settings = chosen;
+    if (input) {
+        input->ApplySettings(settings);
+    }
+}
 
 void EngineInput::Rumble(float strength, uint32_t milliseconds) {
     if (input) {

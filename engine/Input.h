@@ -23,8 +23,12 @@ public:
     // Shakes the gamepads that can; nothing before Open or after Close.
     // Never throws.
     void Rumble(float strength, uint32_t milliseconds);
+    // The player's controls and look speeds, kept and handed to the input
+    // now and whenever it is opened. Never throws.
+    void ApplySettings(const platform::InputSettings& settings);
 
 private:
+    platform::InputSettings settings;
     std::shared_ptr<platform::Input> input;
     std::shared_ptr<platform::Keyboard> keyboard;
     std::shared_ptr<platform::Mouse> mouse;

@@ -5,6 +5,7 @@
 // The frame (GameLoop.cpp) hands each update only the parts it reads and
 // writes.
 #include "engine/Zi3v.h"
+#include "files/Options.h"
 #include "game/Bot.h"
 #include "game/Level.h"
 #include "game/Player.h"
@@ -28,6 +29,12 @@ public:
     void ObserveRounds(RoundObserver* roundObserver) { observer = roundObserver; }
     RoundObserver* Observer() const { return observer; }
 
+    // The player's options for this session: read when the game starts,
+    // changed on the Options screen.
+    const Options& PlayerOptions() const { return options; }
+    void SetPlayerOptions(const Options& chosen) { options = chosen; }
+
 private:
     RoundObserver* observer = nullptr;
+    Options options;
 };

@@ -227,10 +227,13 @@ public:
             Through<std::shared_ptr<Mouse>>(tap, Call::InputOpenMouse, [&] { return beneath->OpenMouse(); });
         return mouse ? std::make_shared<TappedMouse>(mouse, tap) : nullptr;
     }
-    // Neither reaches a round: the start window alone takes the pad's
-    // presses, and a rumble cannot fail or change what the game reads.
+    // None reaches a round's record: the start window alone takes the pad's
+    // presses, and neither a rumble nor the player's options can fail or
+    // change what the game reads (the options act below the keys and
+    // counts the recording holds).
     PadPresses TakePadPresses() override { return beneath->TakePadPresses(); }
     void Rumble(float strength, uint32_t milliseconds) override { beneath->Rumble(strength, milliseconds); }
+    void ApplySettings(const InputSettings& settings) override { beneath->ApplySettings(settings); }
 
 private:
     std::shared_ptr<Input> beneath;

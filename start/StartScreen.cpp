@@ -1,6 +1,10 @@
 #include "start/StartScreen.h"
 
+#include <iostream>
+
+#include "files/OptionsFile.h"
 #include "game/Menu.h"
+#include "game/PlayerOptions.h"
 #include "start/Settings.h"
 
 using namespace platform;
@@ -103,6 +107,8 @@ void EnterGame(Game& game, StartView& view) {
                    "write-protection in the Data-folder.");
     }
 
+    game.SetPlayerOptions(ReadOptions(OptionsFilePath(), std::cerr));
+    ApplyOptions(engine, game.PlayerOptions());
     SwitchToRenderWindow(engine, view);
     BringUpServices(engine, setup);
     SkipOnFailure([&] { engine.Renderer().SetProjection(0.01f, 1000.0f); });

@@ -8,6 +8,7 @@
 // (engine/platform/sdl), and an in-memory one for tests
 // (engine/platform/test). Every refused call throws platform::PlatformError.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "engine/Failure.h"
 #include "engine/Types.h"
+#include "engine/platform/ControlNames.h"
 
 namespace platform {
 
@@ -207,6 +209,39 @@ struct PadPresses {
     bool down = false;
 };
 
+// What a round's controls do, chosen by the player. The backend folds them
+// into the keys and counts the game reads, only while the mouse is
+// captured for a round: the game reads the same arrows, Escape and mouse
+// button 0 whatever is bound, and the menus keep Up, Down, Return and
+// Escape. The defaults are the game's own controls.
+enum class RoundAction : size_t { Forward, Back, Left, Right, Fire, End, Count };
+inline constexpr size_t ROUND_ACTION_COUNT = static_cast<size_t>(RoundAction::Count);
+
+struct InputSettings {
+    // The controls that press each action, in RoundAction's order. Escape
+    // always ends a round as well.
+    std::array<std::vector<Control>, ROUND_ACTION_COUNT> bindings = {{
+        {{Control::Device::Key, KEY_UP}},
+        {{Control::Device::Key, KEY_DOWN}},
+        {{Control::Device::Key, KEY_LEFT}},
+        {{Control::Device::Key, KEY_RIGHT}},
+        {{Control::Device::MouseButton, 0}},
+        {{Control::Device::Key, KEY_ESCAPE}},
+    }};
+    // Counts of the game's mouse per count of the real one; the fractions
+    // carry over to the next read.
+    float mouseSensitivity = 1.0f;
+    bool invertMouse = false;
+    // Full turns a second with the right stick at full tilt.
+    float padLookSpeed = 1.0f;
+    bool invertPad = false;
+    bool rumble = true;
+    // The pad controls that fire and end a round, by SDL's names
+    // (ControlNames.h).
+    std::vector<std::string> padFire = {"righttrigger", "a"};
+    std::vector<std::string> padEnd = {"start", "back"};
+};
+
 // Gamepads are read through the keyboard and the mouse: the backend folds
 // them into the keys and counts the game polls.
 class Input {
@@ -220,6 +255,11 @@ public:
     // Shakes every gamepad that can, at a strength from 0 to 1; a stronger
     // rumble still running is not cut short. Never throws.
     virtual void Rumble(float strength, uint32_t milliseconds) = 0;
+
+    // The player's options. Takes effect at the next read; never throws.
+    // Not a call of the game's rounds: what it changes is below the keys
+    // and counts the game reads, so a recording neither holds nor needs it.
+    virtual void ApplySettings(const InputSettings& settings) = 0;
 };
 
 class SoundEffect {

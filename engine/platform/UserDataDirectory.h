@@ -15,3 +15,9 @@ std::string PerUserDataDirectory(const char* xdgDataHome, const char* home);
 
 // The same, read from this process's environment.
 std::string PerUserDataDirectory();
+
+// The per-user configuration folder, where the player's own settings live
+// (the options file, the pad mappings): XDG_CONFIG_HOME/tarvex when it is
+// an absolute path, else HOME/.config/tarvex. Empty when neither is usable.
+std::string PerUserConfigDirectory(const char* xdgConfigHome, const char* home);
+std::string PerUserConfigDirectory();

@@ -50,6 +50,11 @@ stop_processes() {
 }
 
 work=$(mktemp -d)
+# The game reads the player's options and pad mappings from here: a
+# developer's own never change what a script sees, and no script writes
+# into them.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME"
 game_pid=
 display_pids=()
 cleanup() {

@@ -40,7 +40,7 @@ namespace {
 using namespace bench;
 using Clock = std::chrono::steady_clock;
 
-struct Options {
+struct BenchOptions {
     int frames = 360;
     int repeats = 3;
     std::string programDirectory = TARVEX_ASSETS_DIR;
@@ -134,8 +134,8 @@ struct ResolutionFigures {
     }
 };
 
-Options ParseOptions(int argc, char** argv) {
-    Options options;
+BenchOptions ParseOptions(int argc, char** argv) {
+    BenchOptions options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const char* value = argv[i + 1];
@@ -218,8 +218,8 @@ private:
     Replays& replays;
 };
 
-void PlayAndTime(GameSession& session, Replays& replays, const Options& options, int decals, RunKind& kind,
-                 ResolutionFigures& figures) {
+void PlayAndTime(GameSession& session, Replays& replays, const BenchOptions& options, int decals,
+                 RunKind& kind, ResolutionFigures& figures) {
     RawTimer timer(replays, options.frames);
     const GameRun run = session.Play(options.frames, decals, 0, nullptr, std::ref(timer));
     kind.game.Add(run.frameMs);
@@ -238,7 +238,7 @@ void PlayAndTime(GameSession& session, Replays& replays, const Options& options,
 // The first game of the session loads the landscape's lights and the decal
 // pool; it, a second game with a full pool and a third with stale flashes
 // record the sampled frames for the replays.
-ResolutionFigures MeasureResolution(const Options& options, Resolution resolution) {
+ResolutionFigures MeasureResolution(const BenchOptions& options, Resolution resolution) {
     ResolutionFigures figures;
     figures.resolution = resolution;
     GameSession session(options.programDirectory, resolution.width, resolution.height, options.recordInto);
@@ -357,7 +357,7 @@ std::string Figure(const char* format, double value) {
     return text;
 }
 
-bool CheckBudgets(const std::vector<ResolutionFigures>& all, const Options& options,
+bool CheckBudgets(const std::vector<ResolutionFigures>& all, const BenchOptions& options,
                   const StartupTimes& startup) {
     std::printf("\nBudgets\n");
     Budgets budgets;
@@ -399,7 +399,7 @@ bool CheckBudgets(const std::vector<ResolutionFigures>& all, const Options& opti
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = ParseOptions(argc, argv);
+    const BenchOptions options = ParseOptions(argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string loadBefore = LoadAverage();
     std::vector<ResolutionFigures> all;

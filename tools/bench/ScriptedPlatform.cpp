@@ -76,6 +76,8 @@ public:
     // The benchmark plays without gamepads.
     PadPresses TakePadPresses() override { return {}; }
     void Rumble(float, uint32_t) override {}
+    // The pilot plays the game's own keys and counts.
+    void ApplySettings(const InputSettings&) override {}
 
 private:
     Pilot*& pilot;

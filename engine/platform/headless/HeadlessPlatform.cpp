@@ -168,6 +168,7 @@ public:
     std::shared_ptr<Mouse> OpenMouse() override { return std::make_shared<RestingMouse>(); }
     PadPresses TakePadPresses() override { return {}; }
     void Rumble(float, uint32_t) override {}
+    void ApplySettings(const InputSettings&) override {}
 };
 
 class SilentEffect : public SoundEffect {

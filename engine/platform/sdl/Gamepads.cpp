@@ -37,7 +37,7 @@ PadOutputs Gamepads::Handle(const SDL_Event& event) {
                 return {};
             }
             pad->second.reading.buttons.set(event.cbutton.button, event.cbutton.state == SDL_PRESSED);
-            return OutputsOf(Update(pad->second), inRound);
+            return OutputsOf(Update(pad->second), inRound, choices);
         }
         case SDL_CONTROLLERAXISMOTION: {
             const auto pad = pads.find(event.caxis.which);
@@ -45,7 +45,7 @@ PadOutputs Gamepads::Handle(const SDL_Event& event) {
                 return {};
             }
             pad->second.reading.axes[event.caxis.axis] = event.caxis.value;
-            return OutputsOf(Update(pad->second), inRound);
+            return OutputsOf(Update(pad->second), inRound, choices);
         }
         default: return {};
     }
@@ -64,7 +64,7 @@ PadControls Gamepads::Update(Pad& pad) {
 PadOutputs Gamepads::Held() const {
     PadOutputs held;
     for (const auto& [id, pad] : pads) {
-        held |= OutputsOf(pad.held & ~pad.swallowed, inRound);
+        held |= OutputsOf(pad.held & ~pad.swallowed, inRound, choices);
     }
     return held;
 }
@@ -74,8 +74,8 @@ LookRate Gamepads::Look() const {
     for (const auto& [id, pad] : pads) {
         const LookRate rate = LookRateOf(pad.reading.axes[SDL_CONTROLLER_AXIS_RIGHTX],
                                          pad.reading.axes[SDL_CONTROLLER_AXIS_RIGHTY]);
-        sum.x += rate.x;
-        sum.y += rate.y;
+        sum.x += rate.x * choices.lookSpeed;
+        sum.y += rate.y * choices.lookSpeed * (choices.invert ? -1.0f : 1.0f);
     }
     return sum;
 }
@@ -97,7 +97,15 @@ platform::PadPresses Gamepads::TakePresses() {
     return presses;
 }
 
+void Gamepads::Choose(const PadChoices& chosen, bool rumble) {
+    choices = chosen;
+    rumbleOn = rumble;
+}
+
 void Gamepads::Rumble(float strength, uint32_t milliseconds) {
+    if (!rumbleOn) {
+        return;
+    }
     const uint64_t now = SDL_GetTicks64();
     if (!RumbleReplaces(strength, now, rumbleStrength, rumbleUntilMs)) {
         return;

@@ -35,8 +35,11 @@ public:
     void ChangeScreen(bool inRound);
     // Presses since the last call, for the windows that read no keys.
     platform::PadPresses TakePresses();
-    // On every pad that can rumble; refusals are ignored.
+    // On every pad that can rumble, unless the player turned it off;
+    // refusals are ignored.
     void Rumble(float strength, uint32_t milliseconds);
+    // The player's controls and look speed for a round, and the rumble.
+    void Choose(const PadChoices& chosen, bool rumble);
     void CloseAll();
 
 private:
@@ -55,6 +58,8 @@ private:
     std::map<SDL_JoystickID, Pad> pads;
     bool inRound = false;
     PadControls pressed;
+    PadChoices choices;
+    bool rumbleOn = true;
     float rumbleStrength = 0.0f;
     uint64_t rumbleUntilMs = 0;
 };

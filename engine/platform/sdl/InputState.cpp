@@ -10,17 +10,28 @@ namespace {
 
 constexpr uint8_t DOWN = 0x80;
 
-// SDL numbers left 1, middle 2, right 3, first extra 4; the game counts
-// left 0, right 1, middle 2, extra 3. -1 for buttons beyond those.
+// SDL numbers left 1, middle 2, right 3, the side buttons 4 and 5; the
+// game counts left 0, right 1, middle 2, first side button 3, and the
+// player's options name them Mouse1 to Mouse5 in the game's order. -1 for
+// buttons beyond those.
 int ButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return 0;
         case SDL_BUTTON_RIGHT: return 1;
         case SDL_BUTTON_MIDDLE: return 2;
         case SDL_BUTTON_X1: return 3;
+        case SDL_BUTTON_X2: return 4;
         default: return -1;
     }
 }
+
+// The key each action of a round presses; fire presses mouse button 0.
+constexpr int ACTION_KEYS[platform::ROUND_ACTION_COUNT] = {
+    platform::KEY_UP, platform::KEY_DOWN, platform::KEY_LEFT, platform::KEY_RIGHT, -1, platform::KEY_ESCAPE,
+};
+
+constexpr size_t FIRE = static_cast<size_t>(platform::RoundAction::Fire);
+constexpr size_t END = static_cast<size_t>(platform::RoundAction::End);
 
 }  // namespace
 
@@ -36,6 +47,7 @@ void InputState::Handle(const SDL_Event& event) {
             keysDown[code] = down ? DOWN : 0;
             if (down) {
                 keysLatched[code] = DOWN;
+                fireLatched = fireLatched || BoundToFire(code);
             }
             break;
         }
@@ -75,9 +87,59 @@ void InputState::Latch(const PadOutputs& pressed) {
 void InputState::ReadKeyboard(platform::KeyboardState& keys) {
     const PadOutputs pad = pads.Held();
     for (size_t code = 0; code < keys.size(); ++code) {
-        keys[code] = keysDown[code] | keysLatched[code] | (pad.keys.test(code) ? DOWN : 0);
+        keys[code] = keysDown[code] | keysLatched[code];
+    }
+    if (mouseCaptured) {
+        FoldBindings(keys);
+    }
+    for (size_t code = 0; code < keys.size(); ++code) {
+        keys[code] |= pad.keys.test(code) ? DOWN : 0;
     }
     keysLatched = {};
+}
+
+void InputState::FoldBindings(platform::KeyboardState& keys) const {
+    const platform::KeyboardState held = keys;
+    for (size_t action = 0; action < platform::ROUND_ACTION_COUNT; ++action) {
+        if (action == FIRE) {
+            continue;
+        }
+        uint8_t down = action == END ? held[platform::KEY_ESCAPE] : 0;
+        for (const platform::Control& control : settings.bindings[action]) {
+            down |= Holds(control, held);
+        }
+        keys[static_cast<size_t>(ACTION_KEYS[action])] = down;
+    }
+}
+
+uint8_t InputState::Holds(const platform::Control& control, const platform::KeyboardState& keys) const {
+    if (control.code < 0) {
+        return 0;
+    }
+    const auto code = static_cast<size_t>(control.code);
+    if (control.device == platform::Control::Device::Key) {
+        return code < keys.size() ? keys[code] : 0;
+    }
+    return code < buttonsDown.size() ? buttonsDown[code] | buttonsLatched[code] : 0;
+}
+
+bool InputState::BoundToFire(uint8_t code) const {
+    for (const platform::Control& control : settings.bindings[FIRE]) {
+        if (control.device == platform::Control::Device::Key && control.code == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void InputState::ApplySettings(const platform::InputSettings& chosen) {
+    settings = chosen;
+    PadChoices choices;
+    choices.fire = PadControlsNamed(chosen.padFire);
+    choices.end = PadControlsNamed(chosen.padEnd);
+    choices.lookSpeed = chosen.padLookSpeed;
+    choices.invert = chosen.invertPad;
+    pads.Choose(choices, chosen.rumble);
 }
 
 // The right sticks turn by real time since the previous read, so the rate
@@ -89,11 +151,21 @@ void InputState::ReadMouse(platform::MouseState& state) {
     lookCounter = now;
     const MouseCounts look = TakeWholeCounts(pads.Look(), seconds, lookCarry);
     const PadOutputs pad = pads.Held();
-    state.x = motionX + look.x;
-    state.y = motionY + look.y;
+    const MouseCounts moved = mouseCaptured ? TakeScaledCounts({motionX, motionY}, settings.mouseSensitivity,
+                                                               settings.invertMouse, mouseCarry)
+                                            : MouseCounts{motionX, motionY};
+    state.x = moved.x + look.x;
+    state.y = moved.y + look.y;
     state.z = wheel;
-    for (int button = 0; button < MOUSE_BUTTONS; ++button) {
+    for (size_t button = 0; button < state.buttons.size(); ++button) {
         state.buttons[button] = buttonsDown[button] | buttonsLatched[button];
+    }
+    if (mouseCaptured) {
+        uint8_t fire = fireLatched ? DOWN : 0;
+        for (const platform::Control& control : settings.bindings[FIRE]) {
+            fire |= Holds(control, keysDown);
+        }
+        state.buttons[0] = fire;
     }
     if (pad.fire) {
         state.buttons[0] = DOWN;
@@ -110,6 +182,7 @@ void InputState::ForgetMouseHistory() {
     ClearMotion();
     lookCounter = SDL_GetPerformanceCounter();
     lookCarry = {};
+    mouseCarry = {};
 }
 
 void InputState::ClearMotion() {
@@ -117,6 +190,7 @@ void InputState::ClearMotion() {
     motionY = 0;
     wheel = 0;
     buttonsLatched = {};
+    fireLatched = false;
 }
 
 void InputState::CaptureMouse(bool captured) {

@@ -27,12 +27,23 @@ public:
     // The game holds the mouse for a round and lets it go after.
     void CaptureMouse(bool captured);
     Gamepads& Pads() { return pads; }
+    // The player's controls and look speeds, folded in while the mouse is
+    // captured: a bound control presses the key or button of its action,
+    // and the arrows and mouse button 0 as such press nothing then unless
+    // bound. Escape always stays Escape.
+    void ApplySettings(const platform::InputSettings& chosen);
 
 private:
     void Latch(const PadOutputs& pressed);
     void ClearMotion();
+    // The keys of the round's actions from what their bindings hold.
+    void FoldBindings(platform::KeyboardState& keys) const;
+    uint8_t Holds(const platform::Control& control, const platform::KeyboardState& keys) const;
+    bool BoundToFire(uint8_t code) const;
 
-    static constexpr int MOUSE_BUTTONS = 4;
+    // Left, right, middle and the two side buttons; the game reads the
+    // first four.
+    static constexpr int MOUSE_BUTTONS = platform::MOUSE_BUTTON_COUNT;
 
     platform::KeyboardState keysDown = {};
     platform::KeyboardState keysLatched = {};
@@ -46,6 +57,11 @@ private:
     // Look time is measured from the previous mouse read.
     uint64_t lookCounter = 0;
     std::array<double, 2> lookCarry = {};
+    platform::InputSettings settings;
+    // A key bound to fire went down since the last mouse read.
+    bool fireLatched = false;
+    // The fractions of the mouse's counts at the player's sensitivity.
+    std::array<double, 2> mouseCarry = {};
 };
 
 }  // namespace sdlplatform

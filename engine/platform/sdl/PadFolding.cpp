@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/platform/Platform.h"
 
@@ -67,6 +69,13 @@ PadControls HeldControls(const PadReading& pad) {
         Set(held, PadControl::Right);
     }
     Set(held, PadControl::Trigger, AxisShare(pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]) > TRIGGER_THRESHOLD);
+    Set(held, PadControl::X, button(SDL_CONTROLLER_BUTTON_X));
+    Set(held, PadControl::Y, button(SDL_CONTROLLER_BUTTON_Y));
+    Set(held, PadControl::Guide, button(SDL_CONTROLLER_BUTTON_GUIDE));
+    Set(held, PadControl::LeftStick, button(SDL_CONTROLLER_BUTTON_LEFTSTICK));
+    Set(held, PadControl::RightStick, button(SDL_CONTROLLER_BUTTON_RIGHTSTICK));
+    Set(held, PadControl::LeftShoulder, button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+    Set(held, PadControl::RightShoulder, button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
     return held;
 }
 
@@ -83,10 +92,11 @@ LookRate LookRateOf(int16_t x, int16_t y) {
     return {speed * right / tilt, speed * down / tilt};
 }
 
-MouseCounts TakeWholeCounts(const LookRate& rate, double seconds, std::array<double, 2>& carry) {
-    const double step = std::clamp(seconds, 0.0, LONGEST_LOOK_STEP);
-    carry[0] += rate.x * step;
-    carry[1] += rate.y * step;
+namespace {
+
+MouseCounts TakeWhole(double x, double y, std::array<double, 2>& carry) {
+    carry[0] += x;
+    carry[1] += y;
     const double wholeX = std::trunc(carry[0]);
     const double wholeY = std::trunc(carry[1]);
     carry[0] -= wholeX;
@@ -94,26 +104,76 @@ MouseCounts TakeWholeCounts(const LookRate& rate, double seconds, std::array<dou
     return {static_cast<int32_t>(wholeX), static_cast<int32_t>(wholeY)};
 }
 
-PadOutputs OutputsOf(const PadControls& controls, bool inRound) {
+}  // namespace
+
+MouseCounts TakeWholeCounts(const LookRate& rate, double seconds, std::array<double, 2>& carry) {
+    const double step = std::clamp(seconds, 0.0, LONGEST_LOOK_STEP);
+    return TakeWhole(rate.x * step, rate.y * step, carry);
+}
+
+MouseCounts TakeScaledCounts(const MouseCounts& counts, float sensitivity, bool invert,
+                             std::array<double, 2>& carry) {
+    return TakeWhole(static_cast<double>(counts.x) * sensitivity,
+                     static_cast<double>(counts.y) * sensitivity * (invert ? -1.0 : 1.0), carry);
+}
+
+PadControls PadControlsOf(std::initializer_list<PadControl> controls) {
+    PadControls set;
+    for (const PadControl control : controls) {
+        set.set(static_cast<size_t>(control));
+    }
+    return set;
+}
+
+PadControls PadControlsNamed(const std::vector<std::string>& names) {
+    static constexpr std::pair<std::string_view, PadControl> NAMED[] = {
+        {"a", PadControl::A},
+        {"b", PadControl::B},
+        {"x", PadControl::X},
+        {"y", PadControl::Y},
+        {"back", PadControl::Back},
+        {"guide", PadControl::Guide},
+        {"start", PadControl::Start},
+        {"leftstick", PadControl::LeftStick},
+        {"rightstick", PadControl::RightStick},
+        {"leftshoulder", PadControl::LeftShoulder},
+        {"rightshoulder", PadControl::RightShoulder},
+        {"righttrigger", PadControl::Trigger},
+    };
+    PadControls set;
+    for (const std::string& name : names) {
+        for (const auto& [named, control] : NAMED) {
+            if (name == named) {
+                set.set(static_cast<size_t>(control));
+            }
+        }
+    }
+    return set;
+}
+
+PadOutputs OutputsOf(const PadControls& controls, bool inRound, const PadChoices& choices) {
     PadOutputs out;
     const auto press = [&](PadControl control, int key) {
         if (Holds(controls, control)) {
             out.keys.set(static_cast<size_t>(key));
         }
     };
-    press(PadControl::Start, platform::KEY_ESCAPE);
-    press(PadControl::Back, platform::KEY_ESCAPE);
     press(PadControl::Up, platform::KEY_UP);
     press(PadControl::Down, platform::KEY_DOWN);
     press(PadControl::Left, platform::KEY_LEFT);
     press(PadControl::Right, platform::KEY_RIGHT);
     if (inRound) {
-        out.fire = Holds(controls, PadControl::A);
+        out.fire = (controls & choices.fire).any();
+        if ((controls & choices.end).any()) {
+            out.keys.set(platform::KEY_ESCAPE);
+        }
     } else {
+        press(PadControl::Start, platform::KEY_ESCAPE);
+        press(PadControl::Back, platform::KEY_ESCAPE);
         press(PadControl::A, platform::KEY_RETURN);
         press(PadControl::B, platform::KEY_ESCAPE);
+        out.fire = Holds(controls, PadControl::Trigger);
     }
-    out.fire = out.fire || Holds(controls, PadControl::Trigger);
     return out;
 }
 

@@ -7,6 +7,9 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include <SDL_gamecontroller.h>
 
@@ -35,13 +38,45 @@ struct PadReading {
 };
 
 // The pad's controls that press keys or the fire button. The d-pad and the
-// left stick share the four directions.
-enum class PadControl : size_t { A, B, Start, Back, Up, Down, Left, Right, Trigger, Count };
+// left stick share the four directions; Trigger is the right trigger.
+enum class PadControl : size_t {
+    A,
+    B,
+    Start,
+    Back,
+    Up,
+    Down,
+    Left,
+    Right,
+    Trigger,
+    X,
+    Y,
+    Guide,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    Count
+};
 using PadControls = std::bitset<static_cast<size_t>(PadControl::Count)>;
 
 inline bool Holds(const PadControls& controls, PadControl control) {
     return controls.test(static_cast<size_t>(control));
 }
+
+PadControls PadControlsOf(std::initializer_list<PadControl> controls);
+// The controls of SDL's names ("a", "righttrigger"; ControlNames.h); a name
+// of none of them is left out.
+PadControls PadControlsNamed(const std::vector<std::string>& names);
+
+// What the player's options make of the pad in a round; the defaults are
+// the game's own.
+struct PadChoices {
+    PadControls fire = PadControlsOf({PadControl::A, PadControl::Trigger});
+    PadControls end = PadControlsOf({PadControl::Start, PadControl::Back});
+    float lookSpeed = 1.0f;
+    bool invert = false;
+};
 
 // What the held controls press: keyboard scan codes and mouse button 0.
 struct PadOutputs {
@@ -79,12 +114,19 @@ LookRate LookRateOf(int16_t x, int16_t y);
 // Turns `seconds` at `rate` into whole counts; the fractions stay in
 // `carry` for the next read, so slow turns and fast frames lose nothing.
 MouseCounts TakeWholeCounts(const LookRate& rate, double seconds, std::array<double, 2>& carry);
+// The mouse's counts at the player's sensitivity (and upside down when
+// inverted), the fractions carried in `carry` alike: ten small motions turn
+// as far as one large one. At 1, not inverted, the counts stay as they are.
+MouseCounts TakeScaledCounts(const MouseCounts& counts, float sensitivity, bool invert,
+                             std::array<double, 2>& carry);
 
-// In a round (the game holds the mouse) A fires and B does nothing, so B,
-// which leaves the text screens as Escape, can never end a round; outside
-// a round A is Return and B is Escape. Start and Back are always Escape,
-// the trigger always fires, and the directions are the arrow keys.
-PadOutputs OutputsOf(const PadControls& controls, bool inRound);
+// In a round (the game holds the mouse) the chosen fire controls fire and
+// the chosen end controls are Escape (by default A and the trigger, Start
+// and Back), so B, which leaves the text screens as Escape, never ends a
+// round unless chosen; outside a round A is Return, B, Start and Back are
+// Escape and the trigger fires, whatever was chosen. The directions are
+// always the arrow keys.
+PadOutputs OutputsOf(const PadControls& controls, bool inRound, const PadChoices& choices = {});
 
 // A rumble may cut short a weaker one, never a stronger one still running.
 bool RumbleReplaces(float strength, uint64_t nowMs, float runningStrength, uint64_t runningUntilMs);

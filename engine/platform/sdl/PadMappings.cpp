@@ -6,24 +6,19 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/platform/UserDataDirectory.h"
+
 namespace sdlplatform {
 
 namespace {
 
 constexpr const char* MAPPING_FILE_NAME = "gamecontrollerdb.txt";
-constexpr const char* CONFIG_FOLDER_NAME = "tarvex";
 
 }  // namespace
 
 std::string PadMappingFile(const char* xdgConfigHome, const char* home) {
-    namespace fs = std::filesystem;
-    if (xdgConfigHome != nullptr && fs::path(xdgConfigHome).is_absolute()) {
-        return (fs::path(xdgConfigHome) / CONFIG_FOLDER_NAME / MAPPING_FILE_NAME).string();
-    }
-    if (home != nullptr && *home != '\0') {
-        return (fs::path(home) / ".config" / CONFIG_FOLDER_NAME / MAPPING_FILE_NAME).string();
-    }
-    return "";
+    const std::string folder = PerUserConfigDirectory(xdgConfigHome, home);
+    return folder.empty() ? "" : (std::filesystem::path(folder) / MAPPING_FILE_NAME).string();
 }
 
 void LoadPadMappings() {

@@ -63,4 +63,8 @@ void SdlInput::Rumble(float strength, uint32_t milliseconds) {
     session->Input().Pads().Rumble(strength, milliseconds);
 }
 
+void SdlInput::ApplySettings(const platform::InputSettings& settings) {
+    session->Input().ApplySettings(settings);
+}
+
 }  // namespace sdlplatform

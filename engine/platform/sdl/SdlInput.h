@@ -47,6 +47,7 @@ public:
     // Takes in pending events first: the start window's loop pumps none.
     platform::PadPresses TakePadPresses() override;
     void Rumble(float strength, uint32_t milliseconds) override;
+    void ApplySettings(const platform::InputSettings& settings) override;
 
 private:
     std::shared_ptr<Session> session;

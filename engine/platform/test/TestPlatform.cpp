@@ -371,6 +371,8 @@ public:
                       static_cast<unsigned>(milliseconds));
         world.calls.emplace_back(detail);
     }
+    // Kept, not logged: the player's options change no call of the game's.
+    void ApplySettings(const InputSettings& settings) override { world.inputSettings = settings; }
 
 private:
     TestWorld& world;

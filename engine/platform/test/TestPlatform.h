@@ -113,6 +113,8 @@ struct TestWorld {
     std::deque<float> randomValues;
     // Pad presses handed out one set per look; none once it is empty.
     std::deque<platform::PadPresses> padPresses;
+    // The player's options for the input as last applied.
+    platform::InputSettings inputSettings;
 
     // Called from every ProcessEvents, so a test can act between frames.
     std::function<void()> onProcessEvents;

@@ -1,0 +1,36 @@
+#include "game/PlayerOptions.h"
+
+#include <optional>
+
+namespace {
+
+// The setting that binds each action of a round, in RoundAction's order.
+constexpr Setting ACTION_SETTINGS[platform::ROUND_ACTION_COUNT] = {
+    Setting::Forward, Setting::Back, Setting::Left, Setting::Right, Setting::Fire, Setting::End,
+};
+
+}  // namespace
+
+platform::InputSettings InputSettingsOf(const Options& options) {
+    platform::InputSettings settings;
+    for (size_t action = 0; action < platform::ROUND_ACTION_COUNT; ++action) {
+        settings.bindings[action].clear();
+        for (const std::string& name : options.Names(ACTION_SETTINGS[action])) {
+            if (const std::optional<platform::Control> control = platform::ControlNamed(name)) {
+                settings.bindings[action].push_back(*control);
+            }
+        }
+    }
+    settings.mouseSensitivity = static_cast<float>(options.Number(Setting::Sensitivity));
+    settings.invertMouse = options.Yes(Setting::MouseInvert);
+    settings.padLookSpeed = static_cast<float>(options.Number(Setting::PadLookSpeed));
+    settings.invertPad = options.Yes(Setting::PadInvert);
+    settings.rumble = options.Yes(Setting::Rumble);
+    settings.padFire = options.Names(Setting::PadFire);
+    settings.padEnd = options.Names(Setting::PadEnd);
+    return settings;
+}
+
+void ApplyOptions(Zi3v& engine, const Options& options) {
+    engine.Input().ApplySettings(InputSettingsOf(options));
+}
