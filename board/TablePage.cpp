@@ -63,7 +63,7 @@ std::string RenderTablePage(const TablePageView& view) {
     std::string page = PAGE_START;
     page += "<nav><a href=\"/?table=ranked\">Ranked rounds</a><a href=\"/?table=all\">All rounds</a></nav>\n";
     page += "<h2>" + std::string(view.table == TableKind::Ranked ? "Ranked rounds" : "All rounds") + " (" +
-            std::to_string(view.entries) + " players)</h2>\n";
+            std::to_string(view.entries) + (view.entries == 1 ? " player" : " players") + ")</h2>\n";
     page +=
         "<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th><th>Date</th><th>Replay</th></tr></"
         "thead>\n"

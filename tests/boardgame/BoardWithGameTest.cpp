@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -190,6 +192,51 @@ TEST_F(BoardWithGame, AKilledBoardFinishesEveryWaitingJobAfterItsRestart) {
     // The frag and the signal round count; the three copies are the frag's
     // round again.
     EXPECT_EQ(verified, 2);
+}
+
+// What headless Chromium makes of the page: its DOM after loading, and a
+// screenshot beside it for a person to look at.
+std::string PageInBrowser(const std::string& url, const fs::path& screenshot) {
+    const std::string flags =
+        "--headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking "
+        "--disable-component-update --disable-sync --user-data-dir=" +
+        (screenshot.parent_path() / "chromium-profile").string();
+    const std::string shot = "chromium " + flags +
+                             " --window-size=1000,700 --screenshot=" + screenshot.string() + " '" + url +
+                             "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(shot.c_str()), 0) << shot;
+    const std::string dump = "chromium " + flags + " --dump-dom '" + url + "' 2>/dev/null";
+    std::string dom;
+    FILE* pipe = popen(dump.c_str(), "r");
+    if (pipe == nullptr) {
+        return dom;
+    }
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        dom.append(buffer, got);
+    }
+    pclose(pipe);
+    return dom;
+}
+
+TEST_F(BoardWithGame, ABrowserShowsTheTableAndANameAsText) {
+    const PlayerKey key;
+    const std::string name = "<img src=x onerror=\"document.title='ran'\">";
+    const fs::path sneaky = Copy("sneaky.tvxreplay");
+    RewriteReplay(
+        STANDING_FRAG, sneaky, [&name](replay::ReplayHeader& header) { header.playerName = name; },
+        [](replay::Event&, uint32_t) {});
+    ASSERT_EQ(AwaitVerdict(Submit(sneaky, key)).at("status"), "verified");
+    const fs::path screenshot = fs::path(TARVEX_SCREENSHOT_DIR) / "board_page.png";
+    fs::create_directories(screenshot.parent_path());
+    const std::string dom = PageInBrowser("http://127.0.0.1:" + std::to_string(port) + "/", screenshot);
+    ASSERT_NE(dom.find("</html>"), std::string::npos) << "Chromium gave no page: is it installed?";
+    EXPECT_NE(dom.find("<title>Tarvex scores</title>"), std::string::npos) << "the name's handler ran";
+    EXPECT_NE(dom.find("&lt;img src=x onerror=\"document.title='ran'\"&gt;"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("<img"), std::string::npos) << "the name became an element";
+    EXPECT_NE(dom.find(">135<"), std::string::npos) << "the replayed score";
+    EXPECT_NE(dom.find("href=\"/replays/1.tvxreplay\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(screenshot));
 }
 
 }  // namespace
