@@ -16,6 +16,7 @@ cmake_minimum_required(VERSION 3.20)
 #   scene         meshes, decal pools, object files
 #   game          the game itself
 #   replay        recording rounds and playing them back
+#   online        the game's side of a world table: key, HTTP, sending
 #   start         start-up logic and the settings file
 #   program       the program entry and the start window (the executable)
 #   board         the world table's service, a program of its own: it runs
@@ -34,9 +35,10 @@ set(engine_PATHS engine/)
 set(scene_PATHS scene/)
 set(game_PATHS game/)
 set(replay_PATHS replay/)
+set(online_PATHS online/)
 set(start_PATHS start/)
 set(board_PATHS board/)
-set(TARVEX_MATCH_ORDER platform sdl testplatform headless program files engine scene game replay start board)
+set(TARVEX_MATCH_ORDER platform sdl testplatform headless program files engine scene game replay online start board)
 
 # What each module may include besides itself.
 set(platform_MAY_INCLUDE)
@@ -48,8 +50,9 @@ set(headless_MAY_INCLUDE platform)
 set(scene_MAY_INCLUDE platform files engine)
 set(game_MAY_INCLUDE platform files engine scene)
 set(replay_MAY_INCLUDE platform files engine scene game)
-set(start_MAY_INCLUDE platform files engine scene game replay)
-set(program_MAY_INCLUDE platform files engine scene game replay start sdl headless)
+set(online_MAY_INCLUDE platform files)
+set(start_MAY_INCLUDE platform files engine scene game replay online)
+set(program_MAY_INCLUDE platform files engine scene game replay online start sdl headless)
 set(board_MAY_INCLUDE)
 
 function(tarvex_module_of path result)
@@ -80,6 +83,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/scene/*.h ${SOURCE_DIR}/scene/*.cpp
     ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp
     ${SOURCE_DIR}/replay/*.h ${SOURCE_DIR}/replay/*.cpp
+    ${SOURCE_DIR}/online/*.h ${SOURCE_DIR}/online/*.cpp
     ${SOURCE_DIR}/start/*.h ${SOURCE_DIR}/start/*.cpp
     ${SOURCE_DIR}/board/*.h ${SOURCE_DIR}/board/*.cpp)
 

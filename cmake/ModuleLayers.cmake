@@ -8,6 +8,7 @@ file(GLOB_RECURSE tarvex_layer_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/scene/*.h ${PROJECT_SOURCE_DIR}/scene/*.cpp
     ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp
     ${PROJECT_SOURCE_DIR}/replay/*.h ${PROJECT_SOURCE_DIR}/replay/*.cpp
+    ${PROJECT_SOURCE_DIR}/online/*.h ${PROJECT_SOURCE_DIR}/online/*.cpp
     ${PROJECT_SOURCE_DIR}/start/*.h ${PROJECT_SOURCE_DIR}/start/*.cpp
     ${PROJECT_SOURCE_DIR}/board/*.h ${PROJECT_SOURCE_DIR}/board/*.cpp)
 set(tarvex_layer_stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)

@@ -16,6 +16,8 @@ enum class ProgramAction {
     ShowReplayInfo,
     // Show a recorded round full screen.
     WatchReplay,
+    // Send a recorded round to a world table and print its verdict.
+    SubmitReplay,
     // Print the usage or the version; the parser does both itself.
     ShowHelp,
     ShowVersion,
@@ -29,6 +31,8 @@ struct CommandLineOutcome {
     std::string replayFile;
     // --json: the verdict as one JSON object.
     bool json = false;
+    // --board URL: the world table's address.
+    std::string boardUrl;
 };
 
 // One row of the command line. An action decides what the program does;
@@ -43,6 +47,8 @@ struct CommandLineOption {
     // A modifier's.
     std::vector<ProgramAction> goesWith;
     void (*apply)(CommandLineOutcome& outcome);
+    // A modifier that takes the next argument as its value.
+    void (*applyValue)(CommandLineOutcome& outcome, const std::string& value) = nullptr;
 };
 
 inline const std::vector<CommandLineOption>& CommandLineOptions() {
@@ -52,6 +58,14 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
         {"--verify", true, ProgramAction::VerifyReplay, true, {}, nullptr},
         {"--info", true, ProgramAction::ShowReplayInfo, true, {}, nullptr},
         {"--replay", true, ProgramAction::WatchReplay, true, {}, nullptr},
+        {"--submit", true, ProgramAction::SubmitReplay, true, {}, nullptr},
+        {"--board",
+         false,
+         ProgramAction::Play,
+         false,
+         {ProgramAction::SubmitReplay},
+         nullptr,
+         [](CommandLineOutcome& outcome, const std::string& url) { outcome.boardUrl = url; }},
         {"--json",
          false,
          ProgramAction::Play,
@@ -63,7 +77,8 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
 }
 
 inline void PrintUsage(std::ostream& out) {
-    out << "Usage: tarvex [--help | --version | --verify FILE [--json] | --info FILE | --replay FILE]\n"
+    out << "Usage: tarvex [--help | --version | --verify FILE [--json] | --info FILE | --replay FILE |\n"
+           "              --submit FILE --board URL]\n"
            "\n"
            "Tarvex is a small first-person shooter: you play against a bot in a walled\n"
            "level for 90 seconds and score as many points as possible by fragging it:\n"
@@ -116,7 +131,14 @@ inline void PrintUsage(std::ostream& out) {
            "                   versions, the player's name, the screen size, the date,\n"
            "                   the content files and whether they match this program's\n"
            "  --replay FILE    show a recorded round full screen at its recorded size and\n"
-           "                   pace, with its sounds; Escape ends it. Nothing is saved\n";
+           "                   pace, with its sounds; Escape ends it. Nothing is saved\n"
+           "  --submit FILE    send a recorded round to a world table (tarvex-board),\n"
+           "                   signed with your key (Player.key beside Data/, made on\n"
+           "                   first use), wait for its verdict and print it. Exit\n"
+           "                   status 0 on the table, 1 rejected, 2 not sent, 3 no\n"
+           "                   verdict within two minutes\n"
+           "    --board URL    with --submit: the table's address, e.g.\n"
+           "                   http://127.0.0.1:8080\n";
 }
 
 // The program ends at once with `status`.
@@ -183,7 +205,14 @@ inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& argum
                 return UsageError(err, std::string(option->name) + " is given twice");
             }
             modifiers.push_back(option);
-            option->apply(outcome);
+            if (option->applyValue == nullptr) {
+                option->apply(outcome);
+                continue;
+            }
+            if (index + 1 == arguments.size() || arguments[index + 1].empty()) {
+                return UsageError(err, std::string(option->name) + " needs a value");
+            }
+            option->applyValue(outcome, arguments[++index]);
             continue;
         }
         if (action != nullptr) {
@@ -207,6 +236,9 @@ inline CommandLineOutcome ParseCommandLine(const std::vector<std::string>& argum
             return UsageError(
                 err, std::string(modifier->name) + " goes only with " + ActionNames(modifier->goesWith));
         }
+    }
+    if (outcome.action == ProgramAction::SubmitReplay && outcome.boardUrl.empty()) {
+        return UsageError(err, "--submit needs --board URL, the table to send to");
     }
     if (outcome.action == ProgramAction::ShowVersion) {
         out << "tarvex " << version << "\n";

@@ -10,11 +10,14 @@
 
 #include <FL/Fl.H>
 
+#include "engine/SaveLocation.h"
 #include "engine/Zi3v.h"
+#include "engine/platform/UserDataDirectory.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/ProcessEnds.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/Game.h"
+#include "online/SubmitReplay.h"
 #include "replay/Playback.h"
 #include "replay/ReplayInfo.h"
 #include "replay/RoundRecorder.h"
@@ -55,6 +58,11 @@ int main(int argc, char** argv) {
     }
     if (outcome.action == ProgramAction::ShowReplayInfo) {
         return replay::PrintReplayInfo(outcome.replayFile, programDirectory, std::cout, std::cerr);
+    }
+    if (outcome.action == ProgramAction::SubmitReplay) {
+        // The key lives in the save folder, beside Data/.
+        const std::string saves = ChooseSaveDirectory(programDirectory, PerUserDataDirectory());
+        return online::SubmitReplayFile(outcome.replayFile, {outcome.boardUrl, saves}, std::cout, std::cerr);
     }
     sdlplatform::CatchQuitSignals();
     std::unique_ptr<platform::Platform> sdl;

@@ -194,6 +194,47 @@ TEST_F(BoardWithGame, AKilledBoardFinishesEveryWaitingJobAfterItsRestart) {
     EXPECT_EQ(verified, 2);
 }
 
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+ProgramRun RunProgram(const std::string& command) {
+    ProgramRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.out.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST_F(BoardWithGame, TheGameSendsARoundSignedWithItsOwnKeyAndPrintsTheVerdict) {
+    const std::string game = (folder.Path() / "game" / "tarvex").string();
+    const std::string board = " --board http://127.0.0.1:" + std::to_string(port);
+    const ProgramRun sent = RunProgram(game + " --submit " + STANDING_FRAG.string() + board);
+    EXPECT_EQ(sent.status, 0) << sent.out;
+    EXPECT_NE(sent.out.find("verified: Rec, score 135, 1 of 1 (all)"), std::string::npos) << sent.out;
+    const fs::path key = folder.Path() / "game" / "Player.key";
+    ASSERT_TRUE(fs::exists(key));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    const ProgramRun foreign =
+        RunProgram(game + " --submit " + (ROUNDS / "window_bonus" / "round.tvxreplay").string() + board);
+    EXPECT_EQ(foreign.status, 1) << foreign.out;
+    EXPECT_NE(foreign.out.find("rejected: "), std::string::npos) << foreign.out;
+
+    StopBoard(SIGTERM);
+    const ProgramRun unsent = RunProgram(game + " --submit " + ENDED_BY_SIGNAL.string() + board);
+    EXPECT_EQ(unsent.status, 2) << unsent.out;
+    EXPECT_NE(unsent.out.find("tarvex: http://127.0.0.1:"), std::string::npos) << unsent.out;
+}
+
 // What headless Chromium makes of the page: its DOM after loading, and a
 // screenshot beside it for a person to look at.
 std::string PageInBrowser(const std::string& url, const fs::path& screenshot) {

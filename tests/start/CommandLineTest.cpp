@@ -166,6 +166,19 @@ TEST(CommandLine, JsonModifiesVerifyWhereverItStands) {
     }
 }
 
+TEST(CommandLine, SubmitTakesItsFileAndTheBoardInEitherOrder) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--submit", "r.tvxreplay", "--board", "http://b:8080"},
+                                               {"--board", "http://b:8080", "--submit", "r.tvxreplay"}}) {
+        const ParseResult run = Parse(arguments);
+        EXPECT_TRUE(run.outcome.carryOn);
+        EXPECT_EQ(run.outcome.action, ProgramAction::SubmitReplay);
+        EXPECT_EQ(run.outcome.replayFile, "r.tvxreplay");
+        EXPECT_EQ(run.outcome.boardUrl, "http://b:8080");
+        EXPECT_EQ(run.out + run.err, "");
+    }
+}
+
 TEST(CommandLine, BadCombinationsAreUsageErrors) {
     struct Case {
         std::vector<std::string> arguments;
@@ -182,6 +195,11 @@ TEST(CommandLine, BadCombinationsAreUsageErrors) {
              {{"--verify", "a", "--json", "--json"}, "tarvex: --json is given twice"},
              {{"--verify", "a", "--jsonn"}, "tarvex: unknown argument '--jsonn'"},
              {{"--info"}, "tarvex: --info needs the replay file to read"},
+             {{"--submit", "a"}, "tarvex: --submit needs --board URL, the table to send to"},
+             {{"--submit", "a", "--board"}, "tarvex: --board needs a value"},
+             {{"--submit", "a", "--board", ""}, "tarvex: --board needs a value"},
+             {{"--verify", "a", "--board", "u"}, "tarvex: --board goes only with --submit"},
+             {{"--board", "u"}, "tarvex: --board goes only with --submit"},
          }) {
         const ParseResult run = Parse(c.arguments);
         EXPECT_FALSE(run.outcome.carryOn) << c.firstLine;

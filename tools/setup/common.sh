@@ -4,7 +4,7 @@ BUILD_PACKAGES=(
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libfltk1.3-dev libfontconfig-dev zlib1g-dev
     fonts-liberation2
-    libsqlite3-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev
+    libsqlite3-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
 )
 # What the test suite needs on top: a virtual X display with a window
 # manager, synthetic input, screenshots, clang for the fuzzers, and the
