@@ -18,6 +18,7 @@ using nlohmann::json;
 constexpr const char* JSON_TYPE = "application/json";
 constexpr int64_t MAX_PAGE_ROWS = 100;
 constexpr int64_t MAX_OFFSET = 1000000;
+constexpr size_t SERVING_THREADS = 64;
 
 void Answer(httplib::Response& response, int status, const json& body) {
     response.status = status;
@@ -85,6 +86,9 @@ BoardApi::BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits)
     Server->set_read_timeout(limits.readTimeoutSeconds, 0);
     Server->set_write_timeout(limits.readTimeoutSeconds, 0);
     Server->set_keep_alive_timeout(limits.keepAliveSeconds);
+    // A thread a connection: enough that clients keeping their connection
+    // open do not leave others waiting, few enough to stay small.
+    Server->new_task_queue = [] { return new httplib::ThreadPool(SERVING_THREADS); };
     Route();
 }
 

@@ -10,9 +10,10 @@ namespace board {
 
 namespace {
 
-// The best verified round of each name in a table, ranked: the highest
-// score first, the earlier round first on a tie. ?1 is 1 for the ranked
-// table, ?2 the earliest time counted.
+// The best verified round of each name in a table among the rounds since
+// a time, ranked: the highest score first, the earlier round first on a
+// tie. ?1 is 1 for the ranked table, ?2 the earliest time counted. The
+// all-time table is kept ready in `best`; this serves the periods.
 constexpr const char* BEST_PER_NAME = R"sql(
 WITH best AS (
     SELECT id, name, name_key, score, received_at,
@@ -145,6 +146,24 @@ bool SqliteStore::TakeToken(int64_t id, const Verdict& verdict, int64_t received
     return sqlite3_changes(Db) == 1;
 }
 
+void SqliteStore::KeepIfBest(int64_t id, const Verdict& verdict, int64_t receivedAt, TableKind table) {
+    // A later round takes a name's place only with a higher score: on a
+    // tie the earlier round stays.
+    SqliteStatement keep(Db, R"sql(
+INSERT INTO best (ranked, name_key, replay_id, name, score, received_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)
+ON CONFLICT (ranked, name_key) DO UPDATE
+SET replay_id = excluded.replay_id, name = excluded.name, score = excluded.score, received_at = excluded.received_at
+WHERE excluded.score > best.score
+)sql");
+    keep.Bind(1, RankedFlag(table))
+        .Bind(2, NameKey(verdict.name))
+        .Bind(3, id)
+        .Bind(4, verdict.name)
+        .Bind(5, verdict.score)
+        .Bind(6, receivedAt)
+        .Run();
+}
+
 ReplayRecord SqliteStore::RecordVerdict(int64_t id, const Verdict& found, int64_t rankedDeadlineSlack) {
     std::lock_guard guard(Lock);
     SqliteTransaction transaction(Db);
@@ -163,6 +182,10 @@ ReplayRecord SqliteStore::RecordVerdict(int64_t id, const Verdict& found, int64_
             "ON CONFLICT (name_key) DO NOTHING");
         claim.Bind(1, NameKey(verdict.name)).BindBlob(2, job.Blob(0)).Run();
         ranked = TakeToken(id, verdict, receivedAt, rankedDeadlineSlack);
+        KeepIfBest(id, verdict, receivedAt, TableKind::All);
+        if (ranked) {
+            KeepIfBest(id, verdict, receivedAt, TableKind::Ranked);
+        }
     }
     SqliteStatement update(
         Db,
@@ -210,32 +233,39 @@ std::optional<std::string> SqliteStore::ReplayBytes(int64_t id) {
 
 int64_t SqliteStore::RankOf(int64_t id, TableKind table) {
     std::lock_guard guard(Lock);
-    SqliteStatement rank(Db, std::string(BEST_PER_NAME) + R"sql(
-SELECT COUNT(*) + 1 FROM ranked, (SELECT score, received_at, name_key FROM replays WHERE id = ?3) AS mine
-WHERE ranked.name_key <> mine.name_key
-  AND (ranked.score > mine.score OR (ranked.score = mine.score AND ranked.received_at < mine.received_at))
+    SqliteStatement rank(Db, R"sql(
+SELECT COUNT(*) + 1 FROM best, (SELECT score, received_at, name_key FROM replays WHERE id = ?2) AS mine
+WHERE best.ranked = ?1 AND best.name_key <> mine.name_key
+  AND (best.score > mine.score OR (best.score = mine.score AND best.received_at < mine.received_at))
 )sql");
-    rank.Bind(1, RankedFlag(table)).Bind(2, int64_t{0}).Bind(3, id).Step();
+    rank.Bind(1, RankedFlag(table)).Bind(2, id).Step();
     return rank.Int(0);
 }
 
 std::vector<ScoreRow> SqliteStore::Scores(const ScoreQuery& query) {
     std::lock_guard guard(Lock);
-    SqliteStatement rows(Db, std::string(BEST_PER_NAME) + R"sql(
-SELECT position, id, name, score, received_at FROM ranked ORDER BY position LIMIT ?3 OFFSET ?4
-)sql");
+    const std::string allTime = R"sql(
+SELECT replay_id, name, score, received_at
+FROM best WHERE ranked = ?1 AND ?2 = 0 ORDER BY score DESC, received_at, replay_id LIMIT ?3 OFFSET ?4
+)sql";
+    const std::string period = std::string(BEST_PER_NAME) + R"sql(
+SELECT id, name, score, received_at FROM ranked ORDER BY position LIMIT ?3 OFFSET ?4
+)sql";
+    SqliteStatement rows(Db, query.since == 0 ? allTime : period);
     rows.Bind(1, RankedFlag(query.table)).Bind(2, query.since).Bind(3, query.limit).Bind(4, query.offset);
     std::vector<ScoreRow> scores;
+    // Both lists come in the table's order: a row's rank is its place.
     while (rows.Step()) {
-        scores.push_back(
-            {rows.Int(0), rows.Int(1), rows.Text(2), static_cast<int32_t>(rows.Int(3)), rows.Int(4)});
+        const auto rank = static_cast<int64_t>(query.offset + scores.size() + 1);
+        scores.push_back({rank, rows.Int(0), rows.Text(1), static_cast<int32_t>(rows.Int(2)), rows.Int(3)});
     }
     return scores;
 }
 
 int64_t SqliteStore::CountEntries(TableKind table, int64_t since) {
     std::lock_guard guard(Lock);
-    SqliteStatement count(Db, std::string(BEST_PER_NAME) + "SELECT COUNT(*) FROM ranked");
+    SqliteStatement count(Db, since == 0 ? "SELECT COUNT(*) FROM best WHERE ranked = ?1 AND ?2 = 0"
+                                         : std::string(BEST_PER_NAME) + "SELECT COUNT(*) FROM ranked");
     count.Bind(1, RankedFlag(table)).Bind(2, since).Step();
     return count.Int(0);
 }

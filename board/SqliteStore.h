@@ -35,6 +35,7 @@ private:
     void Migrate();
     Verdict CheckedAgainstTable(int64_t id, Verdict verdict, const std::string& publicKey);
     bool TakeToken(int64_t id, const Verdict& verdict, int64_t receivedAt, int64_t slack);
+    void KeepIfBest(int64_t id, const Verdict& verdict, int64_t receivedAt, TableKind table);
 
     std::mutex Lock;
     sqlite3* Db = nullptr;
