@@ -303,16 +303,24 @@ bool IsTemporaryOfLiveWriter(const std::string& fileName) {
     return writer > 0 && IsRunning(writer);
 }
 
-// A writer that no longer runs will not come back for its file.
-void RemoveStaleTemporaries(const std::string& path) {
+std::vector<std::string> TemporariesOfGoneWriters(const std::string& path) {
     const std::filesystem::path target = ResolveLinks(path);
     const std::string targetName = target.filename().string();
+    std::vector<std::string> temporaries;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
         if (IsTemporaryOf(name, targetName) && !IsRunning(TemporaryWriter(name))) {
-            unlink(entry.path().c_str());
+            temporaries.push_back(entry.path().string());
         }
+    }
+    return temporaries;
+}
+
+// A writer that no longer runs will not come back for its file.
+void RemoveStaleTemporaries(const std::string& path) {
+    for (const std::string& temporary : TemporariesOfGoneWriters(path)) {
+        unlink(temporary.c_str());
     }
 }
 

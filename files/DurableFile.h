@@ -4,6 +4,7 @@
 // Every save runs under the lock of its file.
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An exclusive advisory lock on "<path>.lock" beside the file `path`
 // (created when missing), held for the lifetime of the object, so that two
@@ -81,8 +82,10 @@ private:
     bool Keep = false;
 };
 
-// Removes the temporary files that StreamedFile and WriteFileDurably left
-// beside `path` in processes that are gone.
+// The temporary files that StreamedFile and WriteFileDurably left beside
+// `path` in processes that are gone, by their paths.
+std::vector<std::string> TemporariesOfGoneWriters(const std::string& path);
+// Removes them.
 void RemoveStaleTemporaries(const std::string& path);
 // True when `fileName` is the name of such a temporary file of a process
 // that still runs, e.g. another copy of the game writing its own file.

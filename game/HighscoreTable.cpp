@@ -94,6 +94,8 @@ int16_t EnterScore(HighscoreTable& table, const std::string& name, int16_t score
 
 }  // namespace
 
+FileLock LockHighscoreTable(const Zi3v& engine) { return FileLock(HighscorePath(engine)); }
+
 HighscoreTable ReadHighscoreTable(const Zi3v& engine) {
     const FileLock lock(HighscorePath(engine));
     return ReadTable(lock);

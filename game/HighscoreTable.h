@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Zi3v.h"
+#include "files/DurableFile.h"
 #include "game/HighscoreName.h"
 #include "game/RoundObserver.h"
 
@@ -21,6 +22,9 @@ struct HighscoreTable {
 // Both hold the lock file "Highscore.dat.lock" beside the table (see
 // FileLock), so a table that another copy of the game is saving is read
 // whole.
+// The lock itself, for what else must not interleave with another copy of
+// the game saving the table.
+FileLock LockHighscoreTable(const Zi3v& engine);
 // Creates an empty file when there is none, as opening it always did.
 // Throws PlatformError when the file can be neither opened nor created.
 HighscoreTable ReadHighscoreTable(const Zi3v& engine);

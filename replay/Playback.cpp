@@ -10,6 +10,7 @@
 #include "game/TextScreen.h"
 #include "replay/ContentFiles.h"
 #include "replay/GameState.h"
+#include "replay/RecordedText.h"
 #include "replay/ReplayReader.h"
 #include "replay/RoundIdentity.h"
 #include "replay/TappedPlatform.h"
@@ -32,6 +33,11 @@ std::ifstream OpenReplay(const std::string& path) {
     return in;
 }
 
+ReplayHeader ReadReplayHeader(const std::string& path) {
+    std::ifstream in = OpenReplay(path);
+    return ReplayReader(in).Header();
+}
+
 void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::FontDesc& font) {
     if (!engine.ProbeScreen()) {
         throw platform::PlatformError("the screen cannot be opened: " + platform::FailureCause());
@@ -46,31 +52,37 @@ void BringUpAtSize(Zi3v& engine, int16_t width, int16_t height, const platform::
     SkipOnFailure([&] { engine.Platform().Windows().ShowCursor(false); });
 }
 
-ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory, EndState* end) {
+CheckedReplay CheckReplayFile(const std::string& path, const std::string& programDirectory) {
     std::ifstream in = OpenReplay(path);
     ReplayReader reader(in);
-    Event event;
-    while (reader.Next(event)) {
+    CheckedReplay checked;
+    try {
+        Event event;
+        while (reader.Next(event)) {
+        }
+        checked.end = reader.End();
+    } catch (const ReplayCutShort&) {
+        checked.cutAfterFrame = reader.FramesRead();
     }
-    const std::string difference = ContentDifference(reader.Header().content, programDirectory);
+    const std::string difference = RulesDifference(reader.Header().content, programDirectory);
     if (!difference.empty()) {
         throw ReplayFileError("recorded with other game content: " + difference);
     }
-    if (end != nullptr) {
-        *end = reader.End();
-    }
-    return reader.Header();
+    checked.header = reader.Header();
+    return checked;
 }
 
 PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,
                         const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
                         const platform::FontDesc& font, const PlaybackHooks& hooks) {
     PlaybackResult result;
-    result.header = CheckReplayFile(path, programDirectory, &result.recorded);
+    const CheckedReplay checked = CheckReplayFile(path, programDirectory);
+    result.header = checked.header;
+    result.recorded = checked.end;
 
     std::ifstream in = OpenReplay(path);
     ReplayReader reader(in);
-    RoundReplayer replayer(reader, mode);
+    RoundReplayer replayer(reader, mode, checked.cutAfterFrame);
     TappedPlatform platform(makePlatform(result.header), replayer);
     Zi3v engine(platform);
     if (hooks.engineMade) {
@@ -93,6 +105,9 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
         result.replayed = TakeEndState(game, Ending::Finished, replayer.RoundFrames());
     } catch (const RecordingCutOff&) {
         result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
+    } catch (const RecordingCutShort&) {
+        result.cutAfterFrame = checked.cutAfterFrame;
+        result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
     } catch (const ReplayDiverged& diverged) {
         result.replayed = TakeEndState(game, result.recorded.ending, replayer.FramesFinished());
         result.divergence = Divergence{diverged.frame, diverged.what};
@@ -107,7 +122,9 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     } else if (replayer.FirstDifference() && replayer.FirstDifference()->frame < result.divergence->frame) {
         result.divergence = replayer.FirstDifference();
     }
-    result.endDifferences = EndStateDifferences(result.recorded, result.replayed);
+    if (!result.cutAfterFrame) {
+        result.endDifferences = EndStateDifferences(result.recorded, result.replayed);
+    }
     if (hooks.roundOver) {
         hooks.roundOver(engine, stopped);
     }
@@ -132,6 +149,11 @@ int WatchReplay(const std::string& path, const std::string& programDirectory,
         engine.Shutdown();
     };
     try {
+        const std::string looks = LooksDifference(ReadReplayHeader(path).content, programDirectory);
+        if (!looks.empty()) {
+            err << "tarvex: " << PrintableText(path) << ": warning: recorded with other pictures or sounds ("
+                << PrintableText(looks) << "); the round itself is the same\n";
+        }
         PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Watch, font, hooks);
     } catch (const ReplayFileError& error) {
         err << "tarvex: " << path << ": " << error.what() << "\n";

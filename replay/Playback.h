@@ -36,18 +36,32 @@ struct PlaybackResult {
     // The last frame replayed when the game asked for something the
     // recording does not hold there: the replayed state is that frame's.
     std::optional<uint32_t> stoppedAfterFrame;
+    // The last whole frame of a file cut short (ReplayCutShort), where the
+    // replay ended; nothing recorded is left to compare the end with.
+    std::optional<uint32_t> cutAfterFrame;
 
+    // Every frame replayed as recorded, and the end too unless it is cut.
     bool Matches() const { return !divergence && endDifferences.empty(); }
 };
 
 // Opens the file for reading; throws ReplayFileError when it cannot.
 std::ifstream OpenReplay(const std::string& path);
+// The file's header alone; throws ReplayFileError when it cannot be read.
+ReplayHeader ReadReplayHeader(const std::string& path);
+
+// What reading a file whole found.
+struct CheckedReplay {
+    ReplayHeader header;
+    EndState end;
+    // The file ends without the round's end: the frames before the cut are
+    // whole, and the round replays up to the last of them.
+    std::optional<uint32_t> cutAfterFrame;
+};
 
 // Reads the whole file and checks it against the content beside the
 // program. Throws ReplayFileError with the reason when it cannot be
 // replayed.
-ReplayHeader CheckReplayFile(const std::string& path, const std::string& programDirectory,
-                             EndState* end = nullptr);
+CheckedReplay CheckReplayFile(const std::string& path, const std::string& programDirectory);
 
 // Brings the devices up as the start screen does, at the given size.
 // Throws PlatformError when a step fails.

@@ -56,6 +56,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file that ends after its header and start state but before the round's
+// end record: the round of a program that was killed or lost its power.
+// Every chunk before the cut is whole, so the round replays up to it.
+class ReplayCutShort : public ReplayFileError {
+public:
+    using ReplayFileError::ReplayFileError;
+};
+
 enum class Tag : uint8_t {
     Header = 1,
     Start = 2,

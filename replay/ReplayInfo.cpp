@@ -29,20 +29,20 @@ int PrintReplayInfo(const std::string& path, const std::string& programDirectory
                     std::ostream& err) {
     ReplayHeader header;
     try {
-        std::ifstream in = OpenReplay(path);
-        header = ReplayReader(in).Header();
+        header = ReadReplayHeader(path);
     } catch (const ReplayFileError& error) {
         err << "tarvex: " << PrintableText(path) << ": " << PrintableText(error.what()) << "\n";
         return 2;
     }
-    const std::string difference = ContentDifference(header.content, programDirectory);
+    const std::string rules = RulesDifference(header.content, programDirectory);
+    const std::string looks = LooksDifference(header.content, programDirectory);
     out << "format version: " << FORMAT_VERSION << "\n";
     out << "game version: " << PrintableText(header.gameVersion) << "\n";
     out << "name: " << PrintableText(header.playerName) << "\n";
     out << "screen: " << header.width << "x" << header.height << "\n";
     out << "recorded at: " << UtcDate(header.recordedAt) << "\n";
-    out << "content: " << (difference.empty() ? "the same as this program's" : PrintableText(difference))
-        << "\n";
+    out << "rules: " << (rules.empty() ? "the same as this program's" : PrintableText(rules)) << "\n";
+    out << "looks: " << (looks.empty() ? "the same as this program's" : PrintableText(looks)) << "\n";
     for (const ContentFile& file : header.content) {
         out << "  " << DigestText(file.digest) << "  " << PrintableText(file.name) << "\n";
     }

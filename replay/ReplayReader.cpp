@@ -35,7 +35,12 @@ ReplayReader::ReplayReader(std::istream& in) : in(in) {
         throw ReplayFileError("recorded in replay format version " + std::to_string(version) +
                               ", this program reads version " + std::to_string(FORMAT_VERSION));
     }
-    ReadHeader();
+    // Without its whole header and start state a file holds no round.
+    try {
+        ReadHeader();
+    } catch (const ReplayCutShort& cut) {
+        throw ReplayFileError(cut.what());
+    }
 }
 
 void ReplayReader::Damaged(const std::string& what) const {
@@ -53,11 +58,11 @@ void ReplayReader::LoadChunk() {
         throw ReplayFileError("cut short before its first chunk: the round's header is missing");
     }
     if (in.gcount() == 0) {
-        throw ReplayFileError("cut short after chunk " + std::to_string(chunksRead - 1) +
-                              ": the round's end is missing");
+        throw ReplayCutShort("cut short after chunk " + std::to_string(chunksRead - 1) +
+                             ": the round's end is missing");
     }
     if (in.gcount() != static_cast<std::streamsize>(sizeof head)) {
-        throw ReplayFileError("cut short in the head of chunk " + std::to_string(chunksRead));
+        throw ReplayCutShort("cut short in the head of chunk " + std::to_string(chunksRead));
     }
     const uint32_t number = LoadU32(head);
     const uint32_t rawSize = LoadU32(head + 4);
@@ -83,7 +88,7 @@ void ReplayReader::LoadChunk() {
     packed.resize(packedSize);
     in.read(reinterpret_cast<char*>(packed.data()), packedSize);
     if (in.gcount() != static_cast<std::streamsize>(packedSize)) {
-        throw ReplayFileError("cut short in chunk " + std::to_string(chunksRead - 1));
+        throw ReplayCutShort("cut short in chunk " + std::to_string(chunksRead - 1));
     }
     raw.resize(rawSize);
     uLongf unpacked = rawSize;

@@ -3,7 +3,8 @@
 // holds, the reader keeps at most one chunk in memory, takes no more than
 // MAX_RAW_BYTES, MAX_ROUND_FRAMES frames and MAX_RECORDS_PER_FRAME records
 // a frame from it, refuses clock readings and random draws the platform
-// never gives, and fails with ReplayFileError and a
+// never gives, throws ReplayCutShort where a file ends after its start
+// state without the round's end, and fails with ReplayFileError and a
 // one-line reason: never a crash or a read past what it was given.
 #include <cstdint>
 #include <istream>
@@ -41,6 +42,8 @@ public:
     // fields End() then gives. The end must close the last chunk.
     bool Next(Event& event);
     const EndState& End() const { return end; }
+    // Frame records read so far.
+    uint32_t FramesRead() const { return frames; }
     bool Ended() const { return ended; }
 
 private:

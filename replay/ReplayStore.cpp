@@ -5,9 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 
+#include "engine/Zi3v.h"
 #include "files/DurableFile.h"
 
 namespace fs = std::filesystem;
@@ -162,6 +164,38 @@ void ReplayStore::Settle(const HighscoreTable& table, int16_t rank, bool lastRou
         if (kept.count(name) == 0 && !IsTemporaryOfLiveWriter(name)) {
             fs::remove(item.path(), error);
         }
+    }
+}
+
+bool ReplayStore::RecoverKilledRound() const {
+    const std::string last = LastRoundPath();
+    std::error_code error;
+    const bool lastExists = fs::exists(last, error);
+    fs::file_time_type newest = lastExists ? fs::last_write_time(last, error) : fs::file_time_type::min();
+    std::string chosen;
+    for (const std::string& temporary : TemporariesOfGoneWriters(last)) {
+        const fs::file_time_type written = fs::last_write_time(temporary, error);
+        if (!error && (written > newest || (!lastExists && chosen.empty()))) {
+            newest = written;
+            chosen = temporary;
+        }
+    }
+    if (chosen.empty()) {
+        return false;
+    }
+    fs::rename(chosen, last);
+    return true;
+}
+
+void RecoverKilledRound(const Zi3v& engine) {
+    try {
+        const FileLock lock = LockHighscoreTable(engine);
+        if (ReplayStore(engine.SaveDirectory()).RecoverKilledRound()) {
+            std::cerr << "tarvex: the replay of a round cut short by the end of its program is kept as "
+                      << LAST_ROUND_FILE_NAME << "\n";
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "tarvex: the replay of a round cut short cannot be kept: " << error.what() << "\n";
     }
 }
 

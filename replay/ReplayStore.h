@@ -39,11 +39,23 @@ public:
     // `lastRoundIsThisRound`. Run while the highscore table's lock is held.
     void Settle(const HighscoreTable& table, int16_t rank, bool lastRoundIsThisRound) const;
 
+    // The recording of a round whose program was killed (SIGKILL, a power
+    // cut) is left as the temporary file beside the last round's replay,
+    // without its end. The newest such file of a process that is gone
+    // becomes the last round's replay when it is newer than that; true
+    // when one did. Run while the highscore table's lock is held, as the
+    // program starts.
+    bool RecoverKilledRound() const;
+
     // The index as it stands; empty when there is none or it cannot be read.
     std::vector<IndexEntry> ReadIndex() const;
 
 private:
     std::string folder;
 };
+
+// RecoverKilledRound in the save folder of `engine`, under the highscore
+// table's lock. A failure is printed, never thrown: the game starts anyway.
+void RecoverKilledRound(const Zi3v& engine);
 
 }  // namespace replay

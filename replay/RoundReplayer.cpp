@@ -8,7 +8,8 @@
 
 namespace replay {
 
-RoundReplayer::RoundReplayer(ReplayReader& reader, Mode mode) : reader(reader), mode(mode) {}
+RoundReplayer::RoundReplayer(ReplayReader& reader, Mode mode, std::optional<uint32_t> cutAfterFrame)
+    : reader(reader), mode(mode), cutAfterFrame(cutAfterFrame) {}
 
 void RoundReplayer::Next() {
     if (!reader.Next(event)) {
@@ -150,6 +151,9 @@ void RoundReplayer::ProgramEnds() {
 void RoundReplayer::RoundBegins(const Game&) {
     active = true;
     framesFinished = 0;
+    if (cutAfterFrame == 0u) {
+        throw RecordingCutShort{};
+    }
 }
 
 void RoundReplayer::FrameEnds(const Game& game, int32_t frameNumber) {
@@ -164,6 +168,9 @@ void RoundReplayer::FrameEnds(const Game& game, int32_t frameNumber) {
         firstDifference = Divergence{static_cast<uint32_t>(frameNumber), "the game state after it differs"};
     }
     framesFinished = frameNumber;
+    if (cutAfterFrame == static_cast<uint32_t>(frameNumber)) {
+        throw RecordingCutShort{};
+    }
 }
 
 void RoundReplayer::RoundEnds(const Game&, int32_t frames, int16_t) {

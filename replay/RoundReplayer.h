@@ -32,6 +32,9 @@ struct ReplayDiverged {
 // that was cut off by the end of the program stopped.
 struct RecordingCutOff {};
 
+// Thrown through the game after the last whole frame of a file cut short.
+struct RecordingCutShort {};
+
 // Thrown through the game when the person watching asks to stop.
 struct WatchingStopped {};
 
@@ -48,7 +51,9 @@ public:
         // At the recorded pace; Escape on the real keyboard stops it.
         Watch,
     };
-    RoundReplayer(ReplayReader& reader, Mode mode);
+    // With `cutAfterFrame` the file ends after that frame without the
+    // round's end: the replay stops there with RecordingCutShort.
+    RoundReplayer(ReplayReader& reader, Mode mode, std::optional<uint32_t> cutAfterFrame = std::nullopt);
 
     // CallTap
     void Pass(Call call, CallRef<void()> real) override;
@@ -88,6 +93,7 @@ private:
 
     ReplayReader& reader;
     Mode mode;
+    std::optional<uint32_t> cutAfterFrame;
     Event event;
     bool active = false;
     int32_t framesFinished = 0;

@@ -27,11 +27,18 @@ struct Verdict {
 
 std::optional<ReplayHeader> HeaderIfReadable(const std::string& path) {
     try {
-        std::ifstream in = OpenReplay(path);
-        return ReplayReader(in).Header();
+        return ReadReplayHeader(path);
     } catch (const ReplayFileError&) {
         return std::nullopt;
     }
+}
+
+// "cut short at frame 1234 (20.6 seconds): consistent so far".
+std::string CutShortText(const PlaybackResult& result) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(result.roundSeconds));
+    return "cut short at frame " + std::to_string(*result.cutAfterFrame) + " (" + seconds +
+           " seconds): consistent so far";
 }
 
 Verdict Judge(const std::string& path, const std::string& programDirectory, const PlatformMaker& makePlatform,
@@ -41,8 +48,14 @@ Verdict Judge(const std::string& path, const std::string& programDirectory, cons
         verdict.result = PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Verify, font);
         verdict.header = verdict.result->header;
         verdict.exitStatus = verdict.result->Matches() ? 0 : 1;
-        std::ifstream in = OpenReplay(path);
-        verdict.inputsDigest = RoundInputsDigest(in);
+        if (verdict.result->cutAfterFrame && verdict.exitStatus == 0) {
+            verdict.exitStatus = 3;
+            verdict.reason = CutShortText(*verdict.result);
+        }
+        if (verdict.exitStatus == 0) {
+            std::ifstream in = OpenReplay(path);
+            verdict.inputsDigest = RoundInputsDigest(in);
+        }
         return verdict;
     } catch (const ReplayFileError& error) {
         verdict.exitStatus = 2;
@@ -58,12 +71,7 @@ Verdict Judge(const std::string& path, const std::string& programDirectory, cons
     return verdict;
 }
 
-void PrintText(const Verdict& verdict, std::ostream& out) {
-    if (!verdict.result) {
-        return;
-    }
-    const PlaybackResult& result = *verdict.result;
-    out << "name: " << PrintableText(result.header.playerName) << "\n";
+void PrintScores(const PlaybackResult& result, std::ostream& out) {
     out << "recorded score: " << result.recorded.finalScore << "\n";
     if (result.stoppedAfterFrame) {
         out << "replay stopped after frame " << *result.stoppedAfterFrame << " (" << result.roundSeconds
@@ -74,6 +82,21 @@ void PrintText(const Verdict& verdict, std::ostream& out) {
     }
     if (result.Matches()) {
         out << "the round replays as recorded; this vouches for the round, not for the name in the file\n";
+    }
+}
+
+void PrintText(const Verdict& verdict, std::ostream& out) {
+    if (!verdict.result) {
+        return;
+    }
+    const PlaybackResult& result = *verdict.result;
+    out << "name: " << PrintableText(result.header.playerName) << "\n";
+    if (result.cutAfterFrame) {
+        out << (result.divergence ? "cut short at frame " + std::to_string(*result.cutAfterFrame)
+                                  : CutShortText(result))
+            << "; score there: " << WholeScore(result.replayed.score) << "\n";
+    } else {
+        PrintScores(result, out);
     }
     if (result.divergence) {
         out << "diverges at frame " << result.divergence->frame << ": "
@@ -131,11 +154,15 @@ void PrintJson(const Verdict& verdict, std::ostream& out) {
     const std::optional<ReplayHeader>& header = verdict.header;
     object.Add("name", header ? JsonString(header->playerName) : JSON_NULL);
     const PlaybackResult* result = verdict.result ? &*verdict.result : nullptr;
-    object.Add("recordedScore", result ? std::to_string(result->recorded.finalScore) : JSON_NULL)
+    const bool cut = result && result->cutAfterFrame;
+    object.Add("recordedScore", result && !cut ? std::to_string(result->recorded.finalScore) : JSON_NULL)
         .Add("replayedScore", result ? std::to_string(WholeScore(result->replayed.score)) : JSON_NULL)
-        .Add("frames", result ? std::to_string(result->recorded.frames) : JSON_NULL)
+        .Add("frames", !result ? JSON_NULL
+                       : cut   ? std::to_string(*result->cutAfterFrame)
+                               : std::to_string(result->recorded.frames))
         .Add("roundSeconds", result ? JsonSeconds(result->roundSeconds) : JSON_NULL)
         .Add("ending", !result                                       ? JSON_NULL
+                       : cut                                         ? JsonString("cut short")
                        : result->recorded.ending == Ending::Finished ? JsonString("finished")
                                                                      : JsonString("interrupted"))
         .Add("gameVersion", header ? JsonString(header->gameVersion) : JSON_NULL)
@@ -163,7 +190,7 @@ int VerifyReplay(const std::string& path, const std::string& programDirectory,
                  const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& out,
                  std::ostream& err, VerdictForm form) {
     const Verdict verdict = Judge(path, programDirectory, makePlatform, font);
-    if (!verdict.reason.empty()) {
+    if (!verdict.result) {
         err << "tarvex: " << PrintableText(path) << ": " << PrintableText(verdict.reason) << "\n";
     }
     if (form == VerdictForm::Json) {

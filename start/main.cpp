@@ -20,6 +20,7 @@
 #include "online/SubmitReplay.h"
 #include "replay/Playback.h"
 #include "replay/ReplayInfo.h"
+#include "replay/ReplayStore.h"
 #include "replay/RoundRecorder.h"
 #include "replay/TappedPlatform.h"
 #include "replay/Verify.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     replay::RoundRecorder recorder(TARVEX_VERSION, programDirectory);
     auto platform = std::make_unique<replay::TappedPlatform>(std::move(sdl), recorder);
     Zi3v engine(*platform);
+    replay::RecoverKilledRound(engine);
     Game game(engine);
     game.ObserveRounds(&recorder);
     // The desktop's close request and a signal to end, wherever they come.

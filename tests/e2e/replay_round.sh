@@ -6,7 +6,10 @@
 # last picture until Escape and saves nothing. A damaged copy gives exit 2 with a reason. A
 # round ended by SIGTERM ends the program within a second and keeps what
 # was recorded as the last round's replay, which `--verify` replays to the
-# moment the signal came.
+# moment the signal came. A round ended by SIGKILL leaves its recording as
+# a temporary file, which the next start keeps as the last round's replay:
+# `--verify` replays it to its last whole frame, less than about a second
+# before the kill, and exits 3.
 #
 # With KEEP_REPLAYS=DIR the two replays and the start placement they were
 # played from are copied there (how tests/replays/ was made).
@@ -135,4 +138,35 @@ if [ -n "${KEEP_REPLAYS:-}" ]; then
     cp "$replays/Last.tvxreplay" "$KEEP_REPLAYS/walk_then_signal/round.tvxreplay"
     cp "$game/Data/Startup.dat" "$KEEP_REPLAYS/walk_then_signal/Startup.dat"
 fi
+echo "== SIGKILL in the middle of a round: kept at the next start, verified as cut short"
+rm -f "$game/Data/Setting.dat"
+launch "$game"
+enter_name Cid
+wait_until 20 menu_shows || fail "the menu did not show"
+press Return
+wait_until 30 game_shows || fail "the game did not start"
+shown=${EPOCHREALTIME//[.,]/}
+xdotool keydown Up
+sleep 3.5
+killed=${EPOCHREALTIME//[.,]/}
+kill -KILL "$game_pid"
+xdotool keyup Up
+wait_for_end 5
+ls "$replays"/Last.tvxreplay.new* >/dev/null 2>&1 || fail "the killed round left no recording: $(ls "$replays")"
+# The round had run at least this long when it was killed.
+played_ms=$(( (killed - shown) / 1000 ))
+launch "$game"
+kill -TERM "$game_pid"
+wait_for_end 5
+verify "$replays/Last.tvxreplay"
+echo "$verified"
+[ "$verify_status" -eq 3 ] || fail "--verify of the killed round: exit $verify_status: $verified $(cat "$work/verify.err")"
+grep -qx "name: Cid" <<<"$verified" || fail "the last round's replay is not the killed round"
+kept=$(sed -nE 's/^cut short at frame [0-9]+ \(([0-9]+)\.([0-9]) seconds\): consistent so far.*/\1\2/p' <<<"$verified")
+[ -n "$kept" ] || fail "--verify did not say where the round was cut short"
+echo "played at least ${played_ms} ms, kept $(( 10#$kept * 100 )) ms"
+# Each flush of the recording follows the last by a second of the round.
+[ $(( 10#$kept * 100 )) -ge $(( played_ms - 1500 )) ] || fail "SIGKILL lost more than about a second of the round"
+! ls "$replays"/Last.tvxreplay.new* >/dev/null 2>&1 || fail "the recovered recording was left: $(ls "$replays")"
+
 echo "Rounds are on record and replay to their scores."

@@ -6,8 +6,10 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -16,6 +18,7 @@
 #include "game/GameLoop.h"
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
+#include "replay/ContentFiles.h"
 #include "replay/Playback.h"
 #include "replay/ReplayInfo.h"
 #include "replay/ReplayReader.h"
@@ -53,7 +56,7 @@ protected:
     // A round of the in-memory platform on a clock of 1/50 s a frame: the
     // player walks ahead, turns, fires; some calls fail as planned. With
     // quitAtFrame the desktop asks the program to close in that frame.
-    RecordedRound Record(int quitAtFrame) {
+    RecordedRound Record(int quitAtFrame, const std::function<void(const Game&)>& duringRound = {}) {
         RoundRecorder recorder("test", Directory(), saves.Path().string());
         auto test = std::make_unique<testplatform::TestPlatform>(Directory());
         testplatform::TestWorld& world = test->world;
@@ -65,8 +68,12 @@ protected:
             world.mouseReads.push_back(platform::MouseState{read % 7 - 3, read % 5 - 2, 0, {fire, 0, 0, 0}});
         }
         RecordedRound round;
+        const Game* playing = nullptr;
         world.onProcessEvents = [&] {
             ++round.frames;
+            if (playing != nullptr && playing->round.FrameNumber > 0 && duringRound) {
+                duringRound(*playing);
+            }
             if (round.frames == 300) {
                 world.failures["Surface.DrawText"] = 3;
             }
@@ -86,6 +93,7 @@ protected:
         Zi3v engine(platform);
         BringUpAtSize(engine, 640, 480, TestHudFont());
         Game game(engine);
+        playing = &game;
         game.ObserveRounds(&recorder);
         recorder.PlayerNamed("Tess");
         LoadLevelObjects(game, true);
@@ -269,9 +277,9 @@ TEST_F(RecordAndVerify, InfoPrintsTheHeaderWithoutReplaying) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(PrintReplayInfo(round.file, Directory(), out, err), 0) << err.str();
-    for (const char* line :
-         {"format version: 1\n", "game version: test\n", "name: Tess\n", "screen: 640x480\n",
-          "content: the same as this program's\n", "  Data/Size.dat\n"}) {
+    for (const char* line : {"format version: 1\n", "game version: test\n", "name: Tess\n",
+                             "screen: 640x480\n", "rules: the same as this program's\n",
+                             "looks: the same as this program's\n", "  Data/Size.dat\n"}) {
         EXPECT_NE(out.str().find(line), std::string::npos) << line << " in " << out.str();
     }
     EXPECT_NE(out.str().find("recorded at: 20"), std::string::npos) << out.str();
@@ -279,13 +287,164 @@ TEST_F(RecordAndVerify, InfoPrintsTheHeaderWithoutReplaying) {
     std::ofstream(program.Path() / "Data" / "Size.dat", std::ios::app) << "\n";
     out.str("");
     EXPECT_EQ(PrintReplayInfo(round.file, Directory(), out, err), 0);
-    EXPECT_NE(out.str().find("content: Data/Size.dat differs\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("rules: Data/Size.dat differs\n"), std::string::npos) << out.str();
 
     out.str("");
     err.str("");
     EXPECT_EQ(PrintReplayInfo(program.Path().string(), Directory(), out, err), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find(": is a folder, not a replay file\n"), std::string::npos) << err.str();
+}
+
+// Where each chunk of a replay file begins, after the ten bytes of magic
+// and version: the chunk head's packed size at 8 gives the next.
+std::vector<size_t> ChunkStarts(const std::string& bytes) {
+    std::vector<size_t> starts;
+    for (size_t at = 10; at + 17 <= bytes.size();) {
+        starts.push_back(at);
+        uint32_t packed = 0;
+        std::memcpy(&packed, bytes.data() + at + 8, sizeof packed);
+        at += 17 + packed;
+    }
+    return starts;
+}
+
+// A file without its end record, cut at a chunk's border or part-way
+// through its last chunk as a killed program leaves it, replays to its
+// last whole frame: exit 3, "cut short at frame N (S seconds): consistent
+// so far". A cut inside a chunk loses that chunk and no more.
+TEST_F(RecordAndVerify, AFileCutShortReplaysToItsLastWholeFrame) {
+    const RecordedRound round = Record(QUIT_NEVER);
+    std::ifstream in(round.file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<size_t> chunks = ChunkStarts(bytes);
+    ASSERT_GT(chunks.size(), 6u);
+
+    const auto verifyCut = [&](size_t size, uint32_t& frame) {
+        const std::string cut = (saves.Path() / "cut.tvxreplay").string();
+        std::ofstream(cut, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(size));
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(VerifyReplay(cut, Directory(), HeadlessMaker(), TestHudFont(), out, err), 3)
+            << out.str() << err.str();
+        const std::string text = out.str();
+        const size_t at = text.find("cut short at frame ");
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.find(" seconds): consistent so far; score there: "), std::string::npos) << text;
+        frame = at == std::string::npos ? 0 : static_cast<uint32_t>(std::stoul(text.substr(at + 19)));
+        return text;
+    };
+    uint32_t previous = 0;
+    for (size_t chunk = 3; chunk + 1 < chunks.size(); chunk += chunks.size() / 4) {
+        SCOPED_TRACE("cut before chunk " + std::to_string(chunk));
+        uint32_t atBorder = 0;
+        uint32_t inside = 0;
+        verifyCut(chunks[chunk], atBorder);
+        verifyCut(chunks[chunk] + 17 + 5, inside);
+        EXPECT_EQ(inside, atBorder) << "a cut inside a chunk loses that chunk only";
+        EXPECT_GT(atBorder, previous) << "a later cut keeps more frames";
+        previous = atBorder;
+    }
+    EXPECT_LT(previous, static_cast<uint32_t>(Replay(round.file).recorded.frames));
+
+    std::ostringstream json;
+    std::ostringstream err;
+    std::ofstream((saves.Path() / "cut.tvxreplay"), std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(chunks[4]));
+    EXPECT_EQ(VerifyReplay((saves.Path() / "cut.tvxreplay").string(), Directory(), HeadlessMaker(),
+                           TestHudFont(), json, err, VerdictForm::Json),
+              3);
+    for (const char* member : {"\"exitStatus\": 3", "\"ending\": \"cut short\"", "\"recordedScore\": null",
+                               "\"reason\": \"cut short at frame "}) {
+        EXPECT_NE(json.str().find(member), std::string::npos) << member << " in " << json.str();
+    }
+}
+
+// The frames of the round that the recording being written holds on disk
+// now, as a killed program would leave it.
+uint32_t FramesOnDisk(const fs::path& replays) {
+    for (const auto& entry : fs::directory_iterator(replays)) {
+        if (entry.path().filename().string().rfind("Last.tvxreplay.new", 0) != 0) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        ReplayReader reader(in);
+        Event event;
+        try {
+            while (reader.Next(event)) {
+            }
+        } catch (const ReplayCutShort&) {
+        }
+        return reader.FramesRead();
+    }
+    ADD_FAILURE() << "no recording is being written";
+    return 0;
+}
+
+// A killed program loses at most about a second of its round: at every
+// moment of the round, the recording on disk holds every frame but those
+// of the last second of round time (50 frames on a clock of 1/50 s a
+// frame) and the one being played.
+TEST_F(RecordAndVerify, TheRecordingOnDiskIsNeverMoreThanASecondBehind) {
+    constexpr int32_t FRAMES_A_SECOND = 50;
+    int32_t looks = 0;
+    Record(QUIT_NEVER, [&](const Game& game) {
+        if (game.round.FrameNumber % 7 != 0) {
+            return;
+        }
+        ++looks;
+        const int32_t finished = game.round.FrameNumber - 1;
+        const int32_t behind = finished - static_cast<int32_t>(FramesOnDisk(saves.Path() / "Replays"));
+        EXPECT_LE(behind, FRAMES_A_SECOND + 1) << "at frame " << game.round.FrameNumber;
+    });
+    EXPECT_GT(looks, 500);
+}
+
+// Only the rules a round was played by decide whether it replays: a changed
+// picture or sound still verifies (and --replay warns of it), a changed
+// value of the level's data, a mesh, a material or a texture list is other
+// content (exit 2).
+TEST_F(RecordAndVerify, AChangedPictureOrSoundStillVerifiesAChangedRuleDoesNot) {
+    const RecordedRound round = Record(QUIT_NEVER);
+    struct Case {
+        const char* file;
+        int exitStatus;
+        bool looksDiffer;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Textures/Wall.bmp", 0, true},
+             {"Sounds/Shoot.wav", 0, true},
+             {"Data/Startup.dat", 2, false},
+             {"Objects/Weapon.obj", 2, false},
+             {"Materials/Global.mat", 2, false},
+             {"Textures/Landscape.lst", 2, false},
+         }) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = program.Path() / c.file;
+        const std::string original = ReadWholeFile(path);
+        ASSERT_GT(original.size(), 20u);
+        std::string changed = original;
+        // A byte deep in a picture or a sound, or the first digit of a text
+        // file's values.
+        if (c.looksDiffer) {
+            changed[changed.size() / 2] ^= 0x01;
+        } else {
+            const size_t at = changed.find_first_of("123456789");
+            ASSERT_NE(at, std::string::npos);
+            changed[at] = changed[at] == '9' ? '8' : static_cast<char>(changed[at] + 1);
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(VerifyReplay(round.file, Directory(), HeadlessMaker(), TestHudFont(), out, err),
+                  c.exitStatus)
+            << out.str() << err.str();
+        const std::string looks = LooksDifference(ReadReplayHeader(round.file).content, Directory());
+        EXPECT_EQ(looks, c.looksDiffer ? std::string(c.file) + " differs" : "");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+    }
 }
 
 }  // namespace

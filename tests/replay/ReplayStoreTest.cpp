@@ -3,6 +3,7 @@
 // stays in the folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -114,6 +115,53 @@ TEST_F(ReplayStoreTest, ALiveWritersTemporaryFileStays) {
     folder.Write("Replays/" + live, "being written");
     Round("a", Table({{"a", 50}}), 0);
     EXPECT_EQ(FolderFiles(store).count(live), 1u);
+}
+
+// A killed program leaves its round's recording as its temporary file: at
+// the next start the newest of a process that is gone becomes the last
+// round's replay when it is newer than that, and a live writer's file is
+// left to it.
+TEST_F(ReplayStoreTest, AKilledRoundsRecordingBecomesTheLastRoundsReplay) {
+    const std::string gone = "Last.tvxreplay.new999999999-";
+    const std::string live = "Last.tvxreplay.new" + std::to_string(getpid()) + "-0";
+    struct File {
+        std::string name;
+        int ageSeconds;  // before now
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        std::string lastAfter;  // the content of Last.tvxreplay after; "" none
+    };
+    for (const Case& c : std::vector<Case>{
+             {"newer than the last round", {{"Last.tvxreplay", 60}, {gone + "1", 10}}, gone + "1"},
+             {"older than the last round", {{"Last.tvxreplay", 10}, {gone + "1", 60}}, "Last.tvxreplay"},
+             {"no last round", {{gone + "1", 60}}, gone + "1"},
+             {"the newest of two", {{"Last.tvxreplay", 90}, {gone + "1", 30}, {gone + "2", 20}}, gone + "2"},
+             {"a live writer's", {{"Last.tvxreplay", 60}, {live, 10}}, "Last.tvxreplay"},
+             {"none", {{"Last.tvxreplay", 60}}, "Last.tvxreplay"},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(store.Folder());
+        store.Prepare();
+        for (const File& file : c.files) {
+            folder.Write("Replays/" + file.name, file.name);
+            const fs::path path = folder.Path() / "Replays" / file.name;
+            fs::last_write_time(path,
+                                fs::file_time_type::clock::now() - std::chrono::seconds(file.ageSeconds));
+        }
+        const bool recovered = store.RecoverKilledRound();
+        EXPECT_EQ(ReadWholeFile(fs::path(store.Folder()) / "Last.tvxreplay"), c.lastAfter);
+        EXPECT_EQ(recovered, c.lastAfter != "Last.tvxreplay");
+        if (recovered) {
+            EXPECT_EQ(FolderFiles(store).count(c.lastAfter), 0u) << "moved, not copied";
+        }
+        for (const File& file : c.files) {
+            if (file.name == live) {
+                EXPECT_EQ(FolderFiles(store).count(live), 1u);
+            }
+        }
+    }
 }
 
 // An index edited by hand cannot name a file outside the folder.

@@ -47,11 +47,26 @@ TEST(CommandLine, HelpPrintsTheUsage) {
     EXPECT_FALSE(run.outcome.carryOn);
     EXPECT_EQ(run.outcome.exitStatus, 0);
     EXPECT_EQ(run.out.rfind("Usage: tarvex", 0), 0u);
-    for (const char* part :
-         {"first-person shooter", "Left, Right", "mouse", "Escape", "Gamepad", "right stick",
-          "gamecontrollerdb.txt", "Setting.dat", "Highscore.dat", "~/.local/share/tarvex/Data/", "--version",
-          "--verify FILE", "--json", "--info FILE", "--replay FILE", "Replays/", "Exit status 0",
-          "1 when it diverges", "2 when"}) {
+    for (const char* part : {"first-person shooter",
+                             "Left, Right",
+                             "mouse",
+                             "Escape",
+                             "Gamepad",
+                             "right stick",
+                             "gamecontrollerdb.txt",
+                             "Setting.dat",
+                             "Highscore.dat",
+                             "~/.local/share/tarvex/Data/",
+                             "--version",
+                             "--verify FILE",
+                             "--json",
+                             "--info FILE",
+                             "--replay FILE",
+                             "Replays/",
+                             "Exit status 0",
+                             "1 when it diverges",
+                             "2 when",
+                             "3 when"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(run.err, "");
