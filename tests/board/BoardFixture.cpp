@@ -79,22 +79,22 @@ RunningBoard::~RunningBoard() {
     Jobs->Stop();
 }
 
-httplib::Client RunningBoard::Client() const {
-    httplib::Client client("127.0.0.1", Port);
+httplib::Client BoardClient(int port) {
+    httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(30, 0);
     return client;
 }
 
-httplib::Result RunningBoard::Submit(const std::string& bytes, const PlayerKey& key) const {
+httplib::Result SubmitSigned(int port, const std::string& bytes, const PlayerKey& key) {
     const httplib::Headers headers = {{board::KEY_HEADER, key.PublicHex()},
                                       {board::SIGNATURE_HEADER, key.SignHex(bytes)}};
-    return Client().Post("/api/v1/replays", headers, bytes, "application/octet-stream");
+    return BoardClient(port).Post("/api/v1/replays", headers, bytes, "application/octet-stream");
 }
 
-nlohmann::json RunningBoard::AwaitVerdict(int64_t id) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+nlohmann::json AwaitVerdict(int port, int64_t id) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
-        const auto answer = Client().Get("/api/v1/replays/" + std::to_string(id));
+        const auto answer = BoardClient(port).Get("/api/v1/replays/" + std::to_string(id));
         if (answer && answer->status == 200) {
             const auto status = nlohmann::json::parse(answer->body);
             if (status.at("status") != "pending") {
@@ -103,7 +103,7 @@ nlohmann::json RunningBoard::AwaitVerdict(int64_t id) const {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    throw std::runtime_error("replay " + std::to_string(id) + " still pending after a minute");
+    throw std::runtime_error("replay " + std::to_string(id) + " still pending after two minutes");
 }
 
 }  // namespace boardtest

@@ -41,15 +41,25 @@ std::string VerifiedJson(const std::string& name, int score, const std::string& 
 // rest its standard output.
 void WriteStandInGame(const std::filesystem::path& directory);
 
+// A client of the board on the loopback port, patient enough for a busy
+// machine.
+httplib::Client BoardClient(int port);
+// Sends `bytes` as a replay signed with `key`.
+httplib::Result SubmitSigned(int port, const std::string& bytes, const PlayerKey& key);
+// Waits (up to two minutes) until the replay is no longer pending; its
+// status. Throws when it stays pending.
+nlohmann::json AwaitVerdict(int port, int64_t id);
+
 class RunningBoard {
 public:
     explicit RunningBoard(const board::ApiLimits& limits = {});
     ~RunningBoard();
 
-    httplib::Client Client() const;
-    httplib::Result Submit(const std::string& bytes, const PlayerKey& key) const;
-    // Waits (bounded) until the replay is no longer pending; its status.
-    nlohmann::json AwaitVerdict(int64_t id) const;
+    httplib::Client Client() const { return BoardClient(Port); }
+    httplib::Result Submit(const std::string& bytes, const PlayerKey& key) const {
+        return SubmitSigned(Port, bytes, key);
+    }
+    nlohmann::json AwaitVerdict(int64_t id) const { return boardtest::AwaitVerdict(Port, id); }
     board::SqliteStore& Store() { return *StorePointer; }
 
 private:

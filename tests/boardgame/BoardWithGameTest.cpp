@@ -89,33 +89,14 @@ protected:
         }
     }
 
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(30, 0);
-        return client;
-    }
+    httplib::Client Client() const { return boardtest::BoardClient(port); }
     int64_t Submit(const fs::path& file, const PlayerKey& key) const {
-        const std::string bytes = ReadWholeFile(file);
-        const auto answer = Client().Post(
-            "/api/v1/replays",
-            {{board::KEY_HEADER, key.PublicHex()}, {board::SIGNATURE_HEADER, key.SignHex(bytes)}}, bytes,
-            "application/octet-stream");
+        const auto answer = boardtest::SubmitSigned(port, ReadWholeFile(file), key);
         EXPECT_TRUE(answer);
         EXPECT_EQ(answer->status, 202) << answer->body;
         return json::parse(answer->body).at("id").get<int64_t>();
     }
-    json AwaitVerdict(int64_t id) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto answer = Client().Get("/api/v1/replays/" + std::to_string(id));
-            if (answer && answer->status == 200 && json::parse(answer->body).at("status") != "pending") {
-                return json::parse(answer->body);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "replay " << id << " still pending after two minutes";
-        return json::object();
-    }
+    json AwaitVerdict(int64_t id) const { return boardtest::AwaitVerdict(port, id); }
     fs::path Copy(const std::string& name) const { return folder.Path() / name; }
 
     TemporaryDirectory folder;
