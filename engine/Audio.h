@@ -21,6 +21,9 @@ public:
     // Stops and keeps the position.
     void Stop(GameSound sound);
     void Rewind(GameSound sound);
+    // The player's volume from 0 to 1, kept and handed to the sound device
+    // now and whenever it opens. Never throws.
+    void SetVolume(float share);
 
 private:
     platform::SoundEffect& Effect(GameSound sound) const;
@@ -28,4 +31,5 @@ private:
     std::shared_ptr<platform::Sound> device;
     std::shared_ptr<platform::SoundEffect> shoot;
     std::shared_ptr<platform::SoundEffect> walk;
+    float volume = 1.0f;
 };

@@ -27,6 +27,7 @@ void EngineScreen::ListModes() {
 
 void EngineScreen::Probe(Platform& platform) {
     screen = platform.OpenScreen();
+    screen->PaceFlips(pacing.first, pacing.second);
     ChooseRenderer();
     if (!chosenRenderer) {
         throw PlatformError("the display offers no renderer");
@@ -96,4 +97,11 @@ void EngineScreen::Flip() { On(ScreenSurface::Visible).Flip(); }
 
 std::shared_ptr<Surface> EngineScreen::LoadBitmap(const std::string& path, BitmapUse use) {
     return Required(screen).LoadBitmap(path, use);
+}
+
+void EngineScreen::PaceFlips(int32_t framesPerSecond, bool vsync) {
+    pacing = {framesPerSecond, vsync};
+    if (screen) {
+        screen->PaceFlips(framesPerSecond, vsync);
+    }
 }

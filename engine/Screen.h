@@ -64,6 +64,9 @@ public:
     // Shows the back buffer; the two surfaces exchange roles.
     void Flip();
     std::shared_ptr<platform::Surface> LoadBitmap(const std::string& path, platform::BitmapUse use);
+    // The player's frame-rate cap (platform::Screen::PaceFlips), kept and
+    // handed to the screen now and whenever it is opened. Never throws.
+    void PaceFlips(int32_t framesPerSecond, bool vsync);
 
 private:
     platform::Surface& On(ScreenSurface surface) const;
@@ -78,4 +81,5 @@ private:
     platform::FontDesc font;
     std::shared_ptr<platform::Surface> visible;
     std::shared_ptr<platform::Surface> back;
+    std::pair<int32_t, bool> pacing = {0, false};
 };

@@ -186,6 +186,8 @@ void MainMenu(Game& game, const std::string& PlayerName) {
             ClearMenuScreen(menu);
             RunAction(menu);
             menu.redrawMenu = true;
+        } else {
+            WaitForInput(engine);
         }
     }
 }

@@ -33,4 +33,7 @@ platform::InputSettings InputSettingsOf(const Options& options) {
 
 void ApplyOptions(Zi3v& engine, const Options& options) {
     engine.Input().ApplySettings(InputSettingsOf(options));
+    engine.Audio().SetVolume(static_cast<float>(options.Number(Setting::Volume) / 100.0));
+    const std::optional<int> cap = options.FrameCap();
+    engine.Screen().PaceFlips(cap.value_or(0), !cap.has_value());
 }

@@ -9,6 +9,6 @@
 // input backend.
 platform::InputSettings InputSettingsOf(const Options& options);
 
-// Hands the options to the engine: the input takes them now, or when it
-// opens. Never throws.
+// Hands the options to the engine: the input, the sound's volume and the
+// screen's frame-rate cap take them now, or when they open. Never throws.
 void ApplyOptions(Zi3v& engine, const Options& options);

@@ -34,10 +34,18 @@ void ClearScreen(Zi3v& engine, const std::shared_ptr<Surface>& background) {
     engine.Screen().Flip();
 }
 
+void WaitForInput(Zi3v& engine) {
+    SkipOnFailure([&] { engine.Platform().Windows().WaitForEvent(LONGEST_INPUT_WAIT_MS); });
+}
+
 void WaitForEscape(Zi3v& engine) {
     KeyboardState keys = {};
-    do {
+    for (;;) {
         engine.Platform().Windows().ProcessEvents();
         engine.Input().ReadKeyboard(keys);
-    } while (!KeyDown(keys, KEY_ESCAPE));
+        if (KeyDown(keys, KEY_ESCAPE)) {
+            return;
+        }
+        WaitForInput(engine);
+    }
 }

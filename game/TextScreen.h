@@ -21,5 +21,14 @@ void SetMenuItemColor(Zi3v& engine, int16_t selected, int16_t item);
 // nothing is cleared or flipped and the failure reaches the caller.
 void ClearScreen(Zi3v& engine, const std::shared_ptr<platform::Surface>& background);
 
-// Polls until Escape is down; returns after one poll when it already is.
+// The longest a screen waiting for a key sleeps between two looks: a key
+// held since before the wait still counts within this time.
+inline constexpr uint32_t LONGEST_INPUT_WAIT_MS = 100;
+// Sleeps until the desktop or an input device has something, or the
+// longest wait has passed, so that a waiting screen takes no processor
+// time. A refused wait is skipped.
+void WaitForInput(Zi3v& engine);
+
+// Polls until Escape is down; returns after one poll when it already is,
+// and sleeps in WaitForInput between polls.
 void WaitForEscape(Zi3v& engine);

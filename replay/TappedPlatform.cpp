@@ -136,6 +136,12 @@ class TappedScreen : public Screen {
 public:
     TappedScreen(std::shared_ptr<Screen> beneath, CallTap& tap) : beneath(std::move(beneath)), tap(tap) {}
 
+    // The pace only spaces the flips in real time; every clock reading the
+    // game makes is recorded whatever the pace.
+    void PaceFlips(int32_t framesPerSecond, bool vsync) override {
+        beneath->PaceFlips(framesPerSecond, vsync);
+    }
+
     std::vector<DisplayMode> ListModes() override {
         return Through<std::vector<DisplayMode>>(tap, Call::ScreenListModes,
                                                  [&] { return beneath->ListModes(); });
@@ -267,6 +273,8 @@ public:
                                                             [&] { return beneath->LoadEffect(path); });
         return effect ? std::make_shared<TappedEffect>(effect, tap) : nullptr;
     }
+    // The viewer's volume: it cannot fail, and the game reads nothing of it.
+    void SetVolume(float share) override { beneath->SetVolume(share); }
 
 private:
     std::shared_ptr<Sound> beneath;
@@ -285,6 +293,9 @@ public:
     void ProcessEvents() override {
         tap.Pass(Call::ProcessEvents, [&] { beneath.ProcessEvents(); });
     }
+    // Made only outside rounds (menus and screens waiting for a key), where
+    // the tap passes every call through; it cannot fail.
+    void WaitForEvent(uint32_t milliseconds) override { beneath.WaitForEvent(milliseconds); }
     void MessageBox(const std::string& text, MessageIcon icon, const std::string& title) override {
         tap.Pass(Call::MessageBox, [&] { beneath.MessageBox(text, icon, title); });
     }

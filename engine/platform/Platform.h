@@ -179,6 +179,12 @@ public:
     virtual std::vector<DepthFormat> ListDepthFormats(RendererKind kind) = 0;
     virtual std::shared_ptr<Surface> LoadBitmap(const std::string& path, BitmapUse use) = 0;
     virtual std::shared_ptr<Renderer> CreateRenderer(RendererKind kind, Surface& target) = 0;
+
+    // The player's frame-rate cap for the flips of the visible surface:
+    // at most `framesPerSecond` a second (0: no cap, today's loop), or one
+    // flip a refresh of the display with `vsync`. The flip waits by the
+    // backend's own steady clock, never the game's. Never throws.
+    virtual void PaceFlips(int32_t framesPerSecond, bool vsync) = 0;
 };
 
 class Keyboard {
@@ -278,6 +284,10 @@ public:
     virtual ~Sound() = default;
     // The whole wave file, ready to play.
     virtual std::shared_ptr<SoundEffect> LoadEffect(const std::string& path) = 0;
+
+    // The player's volume for every effect, from 0 (silent) to 1 (as
+    // recorded, the default). Never throws.
+    virtual void SetVolume(float share) = 0;
 };
 
 enum class MessageIcon { Error, Information };
@@ -303,6 +313,12 @@ public:
     // Does not return: the real program exits, the test backend throws
     // ProgramEnded.
     [[noreturn]] virtual void EndProgram(int status) = 0;
+
+    // Sleeps until an event of the desktop or of an input device is
+    // pending, or `milliseconds` have passed, so that a screen waiting for
+    // a key takes no processor time; it takes no event. Returns at once on
+    // the backends without a desktop. Never made during a round.
+    virtual void WaitForEvent(uint32_t milliseconds) = 0;
 };
 
 class Clock {

@@ -12,6 +12,7 @@ public:
     std::vector<RendererKind> ListRenderers() override { return real->ListRenderers(); }
     void EnterFullScreen(int32_t width, int32_t height) override { real->EnterFullScreen(width, height); }
     void LeaveFullScreen() override { real->LeaveFullScreen(); }
+    void PaceFlips(int32_t framesPerSecond, bool vsync) override { real->PaceFlips(framesPerSecond, vsync); }
     std::shared_ptr<Surface> CreateFlipChain() override {
         tap.visible = real->CreateFlipChain();
         return tap.visible;

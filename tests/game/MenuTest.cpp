@@ -145,6 +145,19 @@ TEST_F(MenuTest, ReturnHeldAfterAnActionChoosesAgain) {
     EXPECT_EQ(Highlights(env.World()), (std::vector<int>{1, 2, 2, 2, 3}));
 }
 
+TEST_F(MenuTest, EveryPassWithNothingToDoSleepsUntilInputInsteadOfSpinning) {
+    RunPasses({NONE, DOWN, NONE, UP, NONE});
+    EXPECT_EQ(env.World().eventWaits, 5);
+}
+
+TEST_F(MenuTest, TheCreditsSleepBetweenLooksAndLeaveAtOnceOnEscape) {
+    // Down twice to Credits, chosen; two looks without Escape, then Escape.
+    RunPasses({DOWN, NONE, DOWN, RETURN, NONE, NONE, Keys({KEY_ESCAPE}), NONE});
+    // The three menu passes before Return, the credits' two looks without
+    // Escape, and the menu's pass after them (the script stops the next).
+    EXPECT_EQ(env.World().eventWaits, 3 + 2 + 1);
+}
+
 TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
     env.World().cursorVisible = false;
     env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER})};

@@ -51,4 +51,31 @@ TEST(PlayerOptions, ReachTheInputAsPlainValuesBeforeAndAfterItOpens) {
     EXPECT_TRUE(platform.world.inputSettings == platform::InputSettings());
 }
 
+TEST(PlayerOptions, VolumeAndFrameCapReachTheSoundAndTheScreenWhenTheyOpen) {
+    struct Case {
+        const char* volume;
+        const char* cap;
+        float share;
+        std::pair<int32_t, bool> pacing;
+    };
+    for (const Case& scenario : {Case{"100", "0", 1.0f, {0, false}}, Case{"40", "30", 0.4f, {30, false}},
+                                 Case{"0", "vsync", 0.0f, {0, true}}}) {
+        SCOPED_TRACE(scenario.cap);
+        Options options;
+        ASSERT_EQ(options.Set(Setting::Volume, scenario.volume), "");
+        ASSERT_EQ(options.Set(Setting::MaxFps, scenario.cap), "");
+        testplatform::TestPlatform platform;
+        platform.world.volume = -1.0f;
+        platform.world.flipPacing = {-1, true};
+        Zi3v engine(platform);
+        ApplyOptions(engine, options);
+        ASSERT_TRUE(engine.ProbeScreen());
+        EXPECT_EQ(platform.world.flipPacing, scenario.pacing);
+        EXPECT_EQ(platform.world.volume, -1.0f);  // no sound device yet
+        // The device takes the volume as it opens, before any effect loads.
+        SkipOnFailure([&] { engine.Audio().Open(platform, "missing.wav", "missing.wav"); });
+        EXPECT_EQ(platform.world.volume, scenario.share);
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@ public:
     std::vector<RendererKind> ListRenderers() override { return real->ListRenderers(); }
     void EnterFullScreen(int32_t width, int32_t height) override { real->EnterFullScreen(width, height); }
     void LeaveFullScreen() override { real->LeaveFullScreen(); }
+    void PaceFlips(int32_t framesPerSecond, bool vsync) override { real->PaceFlips(framesPerSecond, vsync); }
     std::shared_ptr<Surface> CreateFlipChain() override { return real->CreateFlipChain(); }
     std::vector<DepthFormat> ListDepthFormats(RendererKind kind) override {
         return real->ListDepthFormats(kind);
@@ -104,6 +105,7 @@ public:
     void ChooseScreenAt(int32_t x, int32_t y) override { real.ChooseScreenAt(x, y); }
     void SetQuitHandler(std::function<void()> handler) override { real.SetQuitHandler(std::move(handler)); }
     [[noreturn]] void EndProgram(int status) override { throw EndRequested{status}; }
+    void WaitForEvent(uint32_t milliseconds) override { real.WaitForEvent(milliseconds); }
 
     std::function<void()> hook;
 

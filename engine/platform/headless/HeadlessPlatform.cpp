@@ -132,6 +132,8 @@ public:
         height = newHeight;
     }
     void LeaveFullScreen() override {}
+    // A replay runs as fast as it can.
+    void PaceFlips(int32_t, bool) override {}
     std::shared_ptr<Surface> CreateFlipChain() override {
         return std::make_shared<HeadlessSurface>(width, height, true);
     }
@@ -186,6 +188,7 @@ public:
         }
         return std::make_shared<SilentEffect>();
     }
+    void SetVolume(float) override {}
 };
 
 // No desktop: a message goes to stderr, and the end of the program is
@@ -201,6 +204,7 @@ public:
     void ChooseScreenAt(int32_t, int32_t) override {}
     void SetQuitHandler(std::function<void()>) override {}
     [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
+    void WaitForEvent(uint32_t) override {}
 };
 
 class LocalClock : public Clock {

@@ -65,6 +65,10 @@ void GlScreen::EnterFullScreen(int32_t width, int32_t height) {
 
 void GlScreen::LeaveFullScreen() { session->Window().LeaveFullScreen(); }
 
+void GlScreen::PaceFlips(int32_t framesPerSecond, bool vsync) {
+    session->Window().PaceFlips(framesPerSecond, vsync);
+}
+
 // The modes of the program's screen, from the smallest to the largest,
 // with the common sizes that fit within its desktop: the video mode is never
 // changed, so any size up to the desktop's can be drawn and scaled. X

@@ -18,6 +18,7 @@ public:
     std::vector<platform::RendererKind> ListRenderers() override;
     void EnterFullScreen(int32_t width, int32_t height) override;
     void LeaveFullScreen() override;
+    void PaceFlips(int32_t framesPerSecond, bool vsync) override;
     std::shared_ptr<platform::Surface> CreateFlipChain() override;
     std::vector<platform::DepthFormat> ListDepthFormats(platform::RendererKind kind) override;
     std::shared_ptr<platform::Surface> LoadBitmap(const std::string& path, platform::BitmapUse use) override;

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/MixerSound.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <SDL.h>
@@ -44,7 +46,13 @@ MixerDevice::~MixerDevice() {
 int MixerDevice::AllocateChannel() {
     ++channels;
     Mix_AllocateChannels(channels);
+    Mix_Volume(channels - 1, volume);
     return channels - 1;
+}
+
+void MixerDevice::SetVolume(float share) {
+    volume = static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_Volume(-1, volume);
 }
 
 MixerSoundEffect::MixerSoundEffect(std::shared_ptr<MixerDevice> device, const std::string& path)
@@ -112,6 +120,8 @@ void MixerSoundEffect::Rewind() {
 }
 
 MixerSound::MixerSound() : device(std::make_shared<MixerDevice>()) {}
+
+void MixerSound::SetVolume(float share) { device->SetVolume(share); }
 
 std::shared_ptr<SoundEffect> MixerSound::LoadEffect(const std::string& path) {
     return std::make_shared<MixerSoundEffect>(device, path);

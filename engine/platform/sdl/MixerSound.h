@@ -22,11 +22,14 @@ public:
     MixerDevice& operator=(const MixerDevice&) = delete;
 
     int AllocateChannel();
+    // Every channel's volume, those allocated later too.
+    void SetVolume(float share);
     uint32_t BytesPerSecond() const { return bytesPerSecond; }
     uint32_t FrameSize() const { return frameSize; }
 
 private:
     int channels = 0;
+    int volume = MIX_MAX_VOLUME;
     uint32_t bytesPerSecond = 0;
     uint32_t frameSize = 0;
 };
@@ -60,6 +63,7 @@ public:
     MixerSound();
 
     std::shared_ptr<platform::SoundEffect> LoadEffect(const std::string& path) override;
+    void SetVolume(float share) override;
 
 private:
     std::shared_ptr<MixerDevice> device;

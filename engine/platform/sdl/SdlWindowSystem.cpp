@@ -33,6 +33,12 @@ void SdlWindowSystem::ProcessEvents() {
     }
 }
 
+void SdlWindowSystem::WaitForEvent(uint32_t milliseconds) {
+    // Without an event to fill, SDL leaves the next one queued for
+    // ProcessEvents.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+}
+
 void SdlWindowSystem::ChooseScreenAt(int32_t x, int32_t y) { session->ChooseScreenAt(x, y); }
 
 void SdlWindowSystem::SetQuitHandler(std::function<void()> handler) {

@@ -23,6 +23,7 @@ public:
     void ChooseScreenAt(int32_t x, int32_t y) override;
     void SetQuitHandler(std::function<void()> handler) override;
     [[noreturn]] void EndProgram(int status) override;
+    void WaitForEvent(uint32_t milliseconds) override;
 
 private:
     static void OnQuitSignal(int fd, void* windows);

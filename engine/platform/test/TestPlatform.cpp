@@ -251,6 +251,10 @@ class TestScreen : public Screen {
 public:
     explicit TestScreen(TestWorld& world) : world(world) {}
 
+    void PaceFlips(int32_t framesPerSecond, bool vsync) override {
+        world.flipPacing = {framesPerSecond, vsync};
+    }
+
     std::vector<DisplayMode> ListModes() override {
         world.Enter("Screen.ListModes");
         return world.modes;
@@ -417,6 +421,7 @@ public:
         world.sounds[name] = SoundState{};
         return std::make_shared<TestSoundEffect>(world, name);
     }
+    void SetVolume(float share) override { world.volume = share; }
 
 private:
     TestWorld& world;
@@ -447,6 +452,8 @@ public:
         world.calls.push_back("Windows.EndProgram(" + std::to_string(status) + ")");
         throw ProgramEnded{status};
     }
+    // Counted, not logged: a wait changes nothing the game does.
+    void WaitForEvent(uint32_t) override { ++world.eventWaits; }
 
 private:
     TestWorld& world;

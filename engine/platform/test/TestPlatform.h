@@ -115,6 +115,10 @@ struct TestWorld {
     std::deque<platform::PadPresses> padPresses;
     // The player's options for the input as last applied.
     platform::InputSettings inputSettings;
+    // The last volume and flip pacing set, and the waits for an event.
+    float volume = 1.0f;
+    std::pair<int32_t, bool> flipPacing = {0, false};
+    int eventWaits = 0;
 
     // Called from every ProcessEvents, so a test can act between frames.
     std::function<void()> onProcessEvents;
