@@ -83,6 +83,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     std::ifstream in = OpenReplay(path);
     ReplayReader reader(in);
     RoundReplayer replayer(reader, mode, checked.cutAfterFrame);
+    replayer.AtEachFrameBoundary(hooks.frameBoundary);
     TappedPlatform platform(makePlatform(result.header), replayer);
     Zi3v engine(platform);
     if (hooks.engineMade) {
@@ -131,17 +132,17 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     return result;
 }
 
+void EndProgramOnQuit(Zi3v& engine) {
+    engine.Platform().Windows().SetQuitHandler([&engine] {
+        engine.Shutdown();
+        engine.Platform().Windows().EndProgram(0);
+    });
+}
+
 int WatchReplay(const std::string& path, const std::string& programDirectory,
                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err) {
     PlaybackHooks hooks;
-    // The desktop's close request and a signal end the watching wherever
-    // they come, as they end the game.
-    hooks.engineMade = [](Zi3v& engine) {
-        engine.Platform().Windows().SetQuitHandler([&engine] {
-            engine.Shutdown();
-            engine.Platform().Windows().EndProgram(0);
-        });
-    };
+    hooks.engineMade = EndProgramOnQuit;
     hooks.roundOver = [](Zi3v& engine, bool stopped) {
         if (!stopped) {
             SkipOnFailure([&] { WaitForEscape(engine); });

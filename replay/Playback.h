@@ -73,7 +73,13 @@ struct PlaybackHooks {
     std::function<void(Zi3v&)> engineMade;
     // Once the round is over; `stopped` when the watcher stopped it early.
     std::function<void(Zi3v&, bool stopped)> roundOver;
+    // When the round begins and after each frame it shows.
+    std::function<void()> frameBoundary;
 };
+
+// Makes the desktop's close request and a signal end the program wherever
+// they come, as they end the game: for playback on the real display.
+void EndProgramOnQuit(Zi3v& engine);
 
 // Throws ReplayFileError as CheckReplayFile does.
 PlaybackResult PlayBack(const std::string& path, const std::string& programDirectory,

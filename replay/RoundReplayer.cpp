@@ -106,7 +106,7 @@ void RoundReplayer::ReadKeys(platform::KeyboardState& keys, CallRef<void()> real
         real();
         return;
     }
-    if (mode == Mode::Watch) {
+    if (mode != Mode::Verify) {
         try {
             real();
         } catch (const std::exception&) {
@@ -137,7 +137,7 @@ void RoundReplayer::ProgramEnds() {
     if (!active) {
         return;
     }
-    if (mode == Mode::Watch) {
+    if (mode != Mode::Verify) {
         active = false;
         return;
     }
@@ -151,6 +151,9 @@ void RoundReplayer::ProgramEnds() {
 void RoundReplayer::RoundBegins(const Game&) {
     active = true;
     framesFinished = 0;
+    if (frameBoundary) {
+        frameBoundary();
+    }
     if (cutAfterFrame == 0u) {
         throw RecordingCutShort{};
     }
@@ -168,6 +171,9 @@ void RoundReplayer::FrameEnds(const Game& game, int32_t frameNumber) {
         firstDifference = Divergence{static_cast<uint32_t>(frameNumber), "the game state after it differs"};
     }
     framesFinished = frameNumber;
+    if (frameBoundary) {
+        frameBoundary();
+    }
     if (cutAfterFrame == static_cast<uint32_t>(frameNumber)) {
         throw RecordingCutShort{};
     }

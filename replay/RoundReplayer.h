@@ -12,6 +12,7 @@
 // that the replayed score is the game's.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,8 @@ public:
         Verify,
         // At the recorded pace; Escape on the real keyboard stops it.
         Watch,
+        // Shown as fast as it goes (--timedemo); Escape stops it too.
+        Timedemo,
     };
     // With `cutAfterFrame` the file ends after that frame without the
     // round's end: the replay stops there with RecordingCutShort.
@@ -81,6 +84,8 @@ public:
     int32_t RoundFrames() const { return roundFrames; }
     // From now on the platform beneath answers again.
     void Stop() { active = false; }
+    // Called when the round begins and after each frame it shows.
+    void AtEachFrameBoundary(std::function<void()> callback) { frameBoundary = std::move(callback); }
 
 private:
     // The next record, which must be a call of kind `call`; false when the
@@ -101,6 +106,7 @@ private:
     std::optional<Divergence> firstDifference;
     std::optional<float> firstReading;
     std::chrono::steady_clock::time_point startedAt;
+    std::function<void()> frameBoundary;
 };
 
 }  // namespace replay

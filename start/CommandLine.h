@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the program: at most one action (`--version`,
-// `--help`, `--verify FILE`, `--info FILE`, `--replay FILE`; none plays)
+// `--help`, `--verify FILE`, `--info FILE`, `--replay FILE`,
+// `--timedemo FILE`; none plays)
 // and the modifiers that change how an action does it (`--json`). Kept
 // apart from the program entry so that the unit tests can run it.
 #include <algorithm>
@@ -16,6 +17,8 @@ enum class ProgramAction {
     ShowReplayInfo,
     // Show a recorded round full screen.
     WatchReplay,
+    // Show a recorded round as fast as it goes and print the frame times.
+    TimeReplay,
     // Send a recorded round to a world table and print its verdict.
     SubmitReplay,
     // Print the usage or the version; the parser does both itself.
@@ -58,6 +61,7 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
         {"--verify", true, ProgramAction::VerifyReplay, true, {}, nullptr},
         {"--info", true, ProgramAction::ShowReplayInfo, true, {}, nullptr},
         {"--replay", true, ProgramAction::WatchReplay, true, {}, nullptr},
+        {"--timedemo", true, ProgramAction::TimeReplay, true, {}, nullptr},
         {"--submit", true, ProgramAction::SubmitReplay, true, {}, nullptr},
         {"--board",
          false,
@@ -78,7 +82,7 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
 
 inline void PrintUsage(std::ostream& out) {
     out << "Usage: tarvex [--help | --version | --verify FILE [--json] | --info FILE | --replay FILE |\n"
-           "              --submit FILE --board URL]\n"
+           "              --timedemo FILE | --submit FILE --board URL]\n"
            "\n"
            "Tarvex is a small first-person shooter: you play against a bot in a walled\n"
            "level for 90 seconds and score as many points as possible by fragging it:\n"
@@ -135,6 +139,13 @@ inline void PrintUsage(std::ostream& out) {
            "                   the content files and whether they match this program's\n"
            "  --replay FILE    show a recorded round full screen at its recorded size and\n"
            "                   pace, with its sounds; Escape ends it. Nothing is saved\n"
+           "  --timedemo FILE  show every frame of a recorded round at its recorded size\n"
+           "                   as fast as it goes and print the frames, the seconds, the\n"
+           "                   average frames per second, the 1% low (the 99th-percentile\n"
+           "                   frame time) and the worst frame, timed by this program's\n"
+           "                   clock. Exit status 0 when it runs to the round's end, 1\n"
+           "                   when it stops early (it diverges, or Escape), 2 and 3 as\n"
+           "                   for --verify. Nothing is saved\n"
            "  --submit FILE    send a recorded round to a world table (tarvex-board),\n"
            "                   signed with your key (Player.key beside Data/, made on\n"
            "                   first use), wait for its verdict and print it. Exit\n"

@@ -1,7 +1,8 @@
 // Program entry: the real platform, tapped so that every round is
 // recorded, the engine and game modules, and the start window, which hands
 // over to the menu. --verify replays a round on the headless platform,
-// --info prints its header, --replay shows one on the real platform.
+// --info prints its header, --replay shows one on the real platform and
+// --timedemo times one there.
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "replay/ReplayStore.h"
 #include "replay/RoundRecorder.h"
 #include "replay/TappedPlatform.h"
+#include "replay/Timedemo.h"
 #include "replay/Verify.h"
 #include "start/CommandLine.h"
 #include "start/StartForm.h"
@@ -80,6 +82,11 @@ int main(int argc, char** argv) {
         return replay::WatchReplay(
             outcome.replayFile, programDirectory,
             [&sdl](const replay::ReplayHeader&) { return std::move(sdl); }, HUD_FONT, std::cerr);
+    }
+    if (outcome.action == ProgramAction::TimeReplay) {
+        return replay::Timedemo(
+            outcome.replayFile, programDirectory,
+            [&sdl](const replay::ReplayHeader&) { return std::move(sdl); }, HUD_FONT, std::cout, std::cerr);
     }
     replay::RoundRecorder recorder(TARVEX_VERSION, programDirectory);
     auto platform = std::make_unique<replay::TappedPlatform>(std::move(sdl), recorder);

@@ -62,6 +62,7 @@ TEST(CommandLine, HelpPrintsTheUsage) {
                              "--json",
                              "--info FILE",
                              "--replay FILE",
+                             "--timedemo FILE",
                              "Replays/",
                              "Exit status 0",
                              "1 when it diverges",
@@ -155,6 +156,7 @@ TEST(CommandLine, ReplayOptionsTakeTheFileAndCarryOnSilently) {
     for (const Case& c :
          std::vector<Case>{{{"--verify", "round.tvxreplay"}, ProgramAction::VerifyReplay, "round.tvxreplay"},
                            {{"--replay", "/tmp/a b"}, ProgramAction::WatchReplay, "/tmp/a b"},
+                           {{"--timedemo", "round.tvxreplay"}, ProgramAction::TimeReplay, "round.tvxreplay"},
                            {{"--verify", "--help"}, ProgramAction::VerifyReplay, "--help"},
                            {{"--info", "--json"}, ProgramAction::ShowReplayInfo, "--json"},
                            {{"--info", "r"}, ProgramAction::ShowReplayInfo, "r"}}) {
@@ -205,6 +207,8 @@ TEST(CommandLine, BadCombinationsAreUsageErrors) {
              {{"--info", "a", "--verify", "a"}, "tarvex: --verify cannot be combined with --info"},
              {{"--json"}, "tarvex: --json goes only with --verify"},
              {{"--replay", "a", "--json"}, "tarvex: --json goes only with --verify"},
+             {{"--timedemo", "a", "--replay", "b"}, "tarvex: --replay cannot be combined with --timedemo"},
+             {{"--timedemo", "a", "--json"}, "tarvex: --json goes only with --verify"},
              {{"--info", "a", "--json"}, "tarvex: --json goes only with --verify"},
              {{"--help", "--json"}, "tarvex: --json goes only with --verify"},
              {{"--verify", "a", "--json", "--json"}, "tarvex: --json is given twice"},
@@ -233,6 +237,7 @@ TEST(CommandLine, ReplayOptionsWithoutOneFileAreErrors) {
     for (const Case& c : std::vector<Case>{
              {{"--verify"}, "tarvex: --verify needs the replay file to read"},
              {{"--replay"}, "tarvex: --replay needs the replay file to read"},
+             {{"--timedemo"}, "tarvex: --timedemo needs the replay file to read"},
              {{"--replay", "a", "b"}, "tarvex: unknown argument 'b'"},
              {{"--verify", ""}, "tarvex: unknown argument ''"},
          }) {

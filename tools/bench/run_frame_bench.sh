@@ -4,7 +4,8 @@
 # full-screen window keeps its first size), times the real program from its
 # start to the start window on the screen, then runs tarvex_bench_frame,
 # which adds "ENTER" to the menu, prints every figure and checks the
-# budgets. Exits non-zero when a budget is missed.
+# budgets, after the figures of --timedemo on a committed real round.
+# Exits non-zero when a budget is missed or the timedemo fails.
 #
 # usage: tools/bench/run_frame_bench.sh [BUILD_DIR] [benchmark options...]
 #        (default BUILD_DIR: build-bench in the repository)
@@ -28,7 +29,9 @@ export DISPLAY=":${display_number}"
 export SDL_AUDIODRIVER=dummy
 game_pid=
 wm_pid=
+timed_game=
 cleanup() {
+    if [ -n "$timed_game" ]; then rm -rf "$timed_game"; fi
     if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
     if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
     kill "$xvfb_pid" 2>/dev/null || true
@@ -80,5 +83,14 @@ done
 window_ms=$(printf '%s\n' "${windows[@]}" | sort -n | sed -n "$(( (startup_runs + 1) / 2 ))p")
 echo "program start to the start window on the screen, $startup_runs runs (ms): ${windows[*]}; median $window_ms"
 echo "load average: $(cat /proc/loadavg)"
+
+# A committed real round drawn as fast as it goes, from the start placement
+# it was recorded with, timed by the program's own clock.
+round="$repository/tests/replays/window_bonus"
+timed_game=$(mktemp -d)
+cp -r "$build/tarvex/." "$timed_game"
+cp "$round/Startup.dat" "$timed_game/Data/Startup.dat"
+echo "--timedemo of tests/replays/window_bonus:"
+"$timed_game/tarvex" --timedemo "$round/round.tvxreplay" | sed 's/^/  /'
 
 "$build/tools/bench/tarvex_bench_frame" --window-ms "$window_ms" "$@"
