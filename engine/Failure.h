@@ -27,9 +27,11 @@
 namespace platform {
 
 // The first cause of a failure noted since the last ClearFailureCause;
-// empty when there was none.
+// empty when there was none. Each thread notes its own: the world table's
+// network thread raises errors too, and they are never the cause behind
+// a message box of the game.
 inline std::string& NotedFailureCause() {
-    static std::string cause;
+    thread_local std::string cause;
     return cause;
 }
 inline void NoteFailure(const std::string& cause) {

@@ -12,6 +12,7 @@
 #include "game/Round.h"
 #include "game/RoundObserver.h"
 #include "game/Weapon.h"
+#include "game/WorldTableLink.h"
 
 class Game {
 public:
@@ -34,7 +35,12 @@ public:
     const Options& PlayerOptions() const { return options; }
     void SetPlayerOptions(const Options& chosen) { options = chosen; }
 
+    // The world table the rounds go to; null when the player has set none.
+    void LinkWorldTable(WorldTableLink* link) { worldTable = link; }
+    WorldTableLink* WorldTable() const { return worldTable; }
+
 private:
     RoundObserver* observer = nullptr;
+    WorldTableLink* worldTable = nullptr;
     Options options;
 };

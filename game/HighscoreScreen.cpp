@@ -12,6 +12,9 @@ using namespace platform;
 
 namespace {
 
+// The free line between the table's last entry and "This game".
+constexpr int16_t WORLD_LINE = 7;
+
 std::string EntryLine(const HighscoreTable& table, int entry) {
     return std::to_string(entry + 1) + ".: " + std::to_string(table.HighscoreScores[entry]) + " points of " +
            table.HighscoreNames[entry];
@@ -19,7 +22,8 @@ std::string EntryLine(const HighscoreTable& table, int entry) {
 
 }  // namespace
 
-void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t NewEntryRank) {
+void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t NewEntryRank,
+                   const WorldTableLink* world) {
     const HighscoreTable table = ReadHighscoreTable(engine);
     EngineScreen& screen = engine.Screen();
     const auto drawLine = [&](int16_t line, const std::string& text) {
@@ -41,5 +45,34 @@ void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t N
         drawLine(8, "This game: " + std::to_string(ThisScore) + " points");
     }
     drawLine(9, "ESC to continue");
-    WaitForEscape(engine);
+    if (world == nullptr) {
+        WaitForEscape(engine);
+        return;
+    }
+    // The screen is white: white rows across the line's band take the old
+    // text away, and the new one takes its place without redrawing the table.
+    const auto eraseLine = [&](int16_t line) {
+        const int32_t top = TextLineY(engine, line, 10, 40);
+        screen.SetTextColor(ScreenSurface::Visible, COLOR_WHITE);
+        for (int32_t y = top; y < top + 40; ++y) {
+            screen.DrawLine(ScreenSurface::Visible, 0, y, engine.Screen().Size().width - 1, y);
+        }
+    };
+    std::string shown;
+    WaitForEscape(engine, [&] {
+        const std::string line = world->StandingLine();
+        if (line == shown) {
+            return;
+        }
+        SkipOnFailure([&] {
+            if (!shown.empty()) {
+                eraseLine(WORLD_LINE);
+            }
+            screen.SetTextColor(ScreenSurface::Visible, COLOR_BLACK);
+            if (!line.empty()) {
+                drawLine(WORLD_LINE, line);
+            }
+        });
+        shown = line;
+    });
 }

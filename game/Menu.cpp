@@ -106,6 +106,9 @@ void DrawMenu(MenuState& menu) {
 
 void PlayGame(MenuState& menu) {
     Zi3v& engine = menu.engine;
+    if (menu.game.WorldTable() != nullptr) {
+        menu.game.WorldTable()->NewGameChosen();
+    }
     SetPrimaryColor(engine, COLOR_BLACK);
     DrawCentredLine(engine, 0, 1, "Loading - please wait...");
     SkipOnFailure([&] { LoadLevelObjects(menu.game, menu.firstGame); });
@@ -124,7 +127,7 @@ void PlayGame(MenuState& menu) {
     });
     ClearMenuScreen(menu);
     SetPrimaryColor(engine, COLOR_BLACK);
-    SkipOnFailure([&] { ShowHighscore(engine, menu.gameScore, true, rank); });
+    SkipOnFailure([&] { ShowHighscore(engine, menu.gameScore, true, rank, menu.game.WorldTable()); });
 }
 
 void ShowCredits(MenuState& menu) {
@@ -178,6 +181,9 @@ void MainMenu(Game& game, const std::string& PlayerName) {
         }
         if (menu.redrawMenu) {
             DrawMenu(menu);
+            if (game.WorldTable() != nullptr) {
+                game.WorldTable()->MenuShown();
+            }
         }
         menu.redrawMenu = false;
         SetPrimaryColor(engine, COLOR_BLACK);

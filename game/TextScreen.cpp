@@ -39,6 +39,10 @@ void WaitForInput(Zi3v& engine) {
 }
 
 void WaitForEscape(Zi3v& engine) {
+    WaitForEscape(engine, [] {});
+}
+
+void WaitForEscape(Zi3v& engine, const std::function<void()>& eachPoll) {
     KeyboardState keys = {};
     for (;;) {
         engine.Platform().Windows().ProcessEvents();
@@ -46,6 +50,7 @@ void WaitForEscape(Zi3v& engine) {
         if (KeyDown(keys, KEY_ESCAPE)) {
             return;
         }
+        eachPoll();
         WaitForInput(engine);
     }
 }

@@ -3,6 +3,7 @@
 // highscore table: the highlight colour of a menu item, clearing the screen
 // to white and waiting for Escape.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,3 +33,6 @@ void WaitForInput(Zi3v& engine);
 // Polls until Escape is down; returns after one poll when it already is,
 // and sleeps in WaitForInput between polls.
 void WaitForEscape(Zi3v& engine);
+// The same, running `eachPoll` before every wait: for a screen that shows
+// news arriving while it waits.
+void WaitForEscape(Zi3v& engine, const std::function<void()>& eachPoll);

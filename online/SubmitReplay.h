@@ -7,9 +7,6 @@
 
 namespace online {
 
-// The table takes no larger file.
-inline constexpr size_t MAX_SUBMITTED_BYTES = 1024 * 1024;
-
 struct SubmitSettings {
     std::string boardUrl;
     // Holds Player.key.

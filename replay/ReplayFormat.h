@@ -13,6 +13,10 @@
 // starts from; the last is the end, in the last chunk. A file cut off after
 // some chunks still holds every chunk before the cut, and the reader names
 // the cut.
+//
+// Format 2 adds the round token to the header, after the date: the world
+// table's ticket for a ranked round, empty when the round had none. The
+// reader still reads format 1, whose rounds hold no token.
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -24,7 +28,8 @@
 namespace replay {
 
 inline constexpr std::array<char, 8> FILE_MAGIC = {'T', 'V', 'X', 'R', 'E', 'P', 'L', 'Y'};
-inline constexpr uint16_t FORMAT_VERSION = 1;
+inline constexpr uint16_t FORMAT_VERSION = 2;
+inline constexpr uint16_t OLDEST_FORMAT_VERSION = 1;
 
 // A chunk holds at most this much before it is compressed and written.
 inline constexpr uint32_t CHUNK_RAW_BYTES = 64 * 1024;
@@ -47,6 +52,8 @@ inline constexpr uint32_t MAX_CHUNK_PACKING = 64;
 inline constexpr uint32_t MAX_TEXT_BYTES = 4096;
 inline constexpr uint32_t MAX_CONTENT_FILES = 1024;
 inline constexpr uint32_t MAX_START_BYTES = 1024 * 1024;
+// A world table's tokens are 32 hex digits; this leaves room and no more.
+inline constexpr uint32_t MAX_TOKEN_BYTES = 64;
 
 // A file that cannot be replayed as it is: unreadable, damaged, cut short,
 // of another format version or of other content. The text is the reason,
@@ -150,6 +157,8 @@ struct ContentFile {
 };
 
 struct ReplayHeader {
+    // The file's own format version, as read; a writer writes FORMAT_VERSION.
+    uint16_t formatVersion = FORMAT_VERSION;
     std::string gameVersion;
     std::vector<ContentFile> content;
     std::string playerName;
@@ -157,6 +166,9 @@ struct ReplayHeader {
     int16_t height = 0;
     // Seconds since 1970-01-01 UTC when the round began.
     int64_t recordedAt = 0;
+    // The world table's token the round began with: lowercase hex digits,
+    // empty for a round played without one.
+    std::string roundToken;
 };
 
 enum class Ending : uint8_t {

@@ -36,11 +36,13 @@ int PrintReplayInfo(const std::string& path, const std::string& programDirectory
     }
     const std::string rules = RulesDifference(header.content, programDirectory);
     const std::string looks = LooksDifference(header.content, programDirectory);
-    out << "format version: " << FORMAT_VERSION << "\n";
+    out << "format version: " << header.formatVersion << "\n";
     out << "game version: " << PrintableText(header.gameVersion) << "\n";
     out << "name: " << PrintableText(header.playerName) << "\n";
     out << "screen: " << header.width << "x" << header.height << "\n";
     out << "recorded at: " << UtcDate(header.recordedAt) << "\n";
+    out << "round token: " << (header.roundToken.empty() ? "none (an unranked round)" : header.roundToken)
+        << "\n";
     out << "rules: " << (rules.empty() ? "the same as this program's" : PrintableText(rules)) << "\n";
     out << "looks: " << (looks.empty() ? "the same as this program's" : PrintableText(looks)) << "\n";
     for (const ContentFile& file : header.content) {

@@ -31,10 +31,12 @@ ReplayReader::ReplayReader(std::istream& in) : in(in) {
     const uint16_t version =
         static_cast<uint16_t>(static_cast<uint8_t>(prefix[FILE_MAGIC.size()]) |
                               (static_cast<uint8_t>(prefix[FILE_MAGIC.size() + 1]) << 8));
-    if (version != FORMAT_VERSION) {
+    if (version < OLDEST_FORMAT_VERSION || version > FORMAT_VERSION) {
         throw ReplayFileError("recorded in replay format version " + std::to_string(version) +
-                              ", this program reads version " + std::to_string(FORMAT_VERSION));
+                              ", this program reads versions " + std::to_string(OLDEST_FORMAT_VERSION) +
+                              " to " + std::to_string(FORMAT_VERSION));
     }
+    header.formatVersion = version;
     // Without its whole header and start state a file holds no round.
     try {
         ReadHeader();
@@ -151,6 +153,18 @@ std::string ReplayReader::TakeText(const char* what) {
     return text;
 }
 
+namespace {
+
+// Empty, or lowercase hex digits up to the cap: the token is printed and
+// sent on, so nothing else may hide in it.
+bool IsRoundToken(const std::string& token) {
+    return token.size() <= MAX_TOKEN_BYTES && std::all_of(token.begin(), token.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+}  // namespace
+
 void ReplayReader::ReadHeader() {
     if (TakeU8() != static_cast<uint8_t>(Tag::Header)) {
         Damaged("it does not begin with the header");
@@ -172,6 +186,12 @@ void ReplayReader::ReadHeader() {
     header.height = static_cast<int16_t>(TakeU16());
     const uint64_t low = TakeU32();
     header.recordedAt = static_cast<int64_t>(low | (static_cast<uint64_t>(TakeU32()) << 32));
+    if (header.formatVersion >= 2) {
+        header.roundToken = TakeText("round token");
+        if (!IsRoundToken(header.roundToken)) {
+            Damaged("its round token is not one a world table gives");
+        }
+    }
     if (header.width <= 0 || header.height <= 0) {
         Damaged("its screen size is not a size");
     }

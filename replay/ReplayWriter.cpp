@@ -93,6 +93,7 @@ void ReplayWriter::Header(const ReplayHeader& header) {
     PutU16(static_cast<uint16_t>(header.height));
     PutU32(static_cast<uint32_t>(header.recordedAt));
     PutU32(static_cast<uint32_t>(static_cast<uint64_t>(header.recordedAt) >> 32));
+    PutText(header.roundToken.substr(0, MAX_TOKEN_BYTES));
 }
 
 void ReplayWriter::Start(std::string_view state) {

@@ -113,6 +113,9 @@ void RoundRecorder::RoundBegins(const Game& roundGame) {
         header.recordedAt = std::chrono::duration_cast<std::chrono::seconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
+        if (sharing != nullptr) {
+            header.roundToken = sharing->TakeRoundToken();
+        }
         file = std::make_unique<StreamedFile>(store->LastRoundPath());
         sink = std::make_unique<FileSink>(*file);
         writer = std::make_unique<ReplayWriter>(*sink);
@@ -144,6 +147,9 @@ void RoundRecorder::Finish(const Game& roundGame, Ending ending, int32_t frames)
         file->Commit();
         lastRoundKept = true;
     });
+    if (lastRoundKept && sharing != nullptr) {
+        sharing->ReplayKept(store->LastRoundPath());
+    }
     writer.reset();
     sink.reset();
     file.reset();

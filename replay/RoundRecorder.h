@@ -15,6 +15,7 @@
 #include "game/RoundObserver.h"
 #include "replay/CallTap.h"
 #include "replay/ReplayStore.h"
+#include "replay/RoundSharing.h"
 
 class StreamedFile;
 
@@ -29,6 +30,10 @@ public:
     // the engine's save folder (for the benchmarks).
     RoundRecorder(std::string gameVersion, std::string programDirectory, std::string saveDirectory = "");
     ~RoundRecorder() override;
+
+    // Each round then begins with the world table's token and, once kept,
+    // goes to it. Null (the default) shares nothing.
+    void ShareRoundsWith(RoundSharing* roundSharing) { sharing = roundSharing; }
 
     // CallTap
     void Pass(Call call, CallRef<void()> real) override;
@@ -67,6 +72,7 @@ private:
     float flushedAt = 0.0f;
     // The last round's replay belongs to the round that just ended.
     bool lastRoundKept = false;
+    RoundSharing* sharing = nullptr;
 };
 
 }  // namespace replay

@@ -166,7 +166,8 @@ void PrintJson(const Verdict& verdict, std::ostream& out) {
                        : result->recorded.ending == Ending::Finished ? JsonString("finished")
                                                                      : JsonString("interrupted"))
         .Add("gameVersion", header ? JsonString(header->gameVersion) : JSON_NULL)
-        .Add("formatVersion", std::to_string(FORMAT_VERSION))
+        .Add("formatVersion", header ? std::to_string(header->formatVersion) : JSON_NULL)
+        .Add("token", header && !header->roundToken.empty() ? JsonString(header->roundToken) : JSON_NULL)
         .Add("content", header ? JsonContent(header->content) : JSON_NULL)
         .Add("stoppedAfterFrame",
              result && result->stoppedAfterFrame ? std::to_string(*result->stoppedAfterFrame) : JSON_NULL)

@@ -67,7 +67,7 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
          false,
          ProgramAction::Play,
          false,
-         {ProgramAction::SubmitReplay},
+         {ProgramAction::SubmitReplay, ProgramAction::Play},
          nullptr,
          [](CommandLineOutcome& outcome, const std::string& url) { outcome.boardUrl = url; }},
         {"--json",
@@ -82,7 +82,7 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
 
 inline void PrintUsage(std::ostream& out) {
     out << "Usage: tarvex [--help | --version | --verify FILE [--json] | --info FILE | --replay FILE |\n"
-           "              --timedemo FILE | --submit FILE --board URL]\n"
+           "              --timedemo FILE | --submit FILE --board URL] [--board URL]\n"
            "\n"
            "Tarvex is a small first-person shooter: you play against a bot in a walled\n"
            "level for 90 seconds and score as many points as possible by fragging it:\n"
@@ -152,7 +152,11 @@ inline void PrintUsage(std::ostream& out) {
            "                   status 0 on the table, 1 rejected, 2 not sent, 3 no\n"
            "                   verdict within two minutes\n"
            "    --board URL    with --submit: the table's address, e.g.\n"
-           "                   http://127.0.0.1:8080\n";
+           "                   http://127.0.0.1:8080\n"
+           "  --board URL      play with a world table for this run: each round's replay\n"
+           "                   goes to it, and the highscore screen shows the round's\n"
+           "                   world rank ([online] board in options.ini sets one for\n"
+           "                   every run)\n";
 }
 
 // The program ends at once with `status`.

@@ -29,6 +29,7 @@
 #include "start/CommandLine.h"
 #include "start/StartForm.h"
 #include "start/StartScreen.h"
+#include "start/WorldLink.h"
 
 namespace {
 
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
     replay::RecoverKilledRound(engine);
     Game game(engine);
     game.ObserveRounds(&recorder);
+    WorldLink world(engine.SaveDirectory(), outcome.boardUrl);
+    recorder.ShareRoundsWith(&world);
+    game.LinkWorldTable(&world);
     // The desktop's close request and a signal to end, wherever they come.
     platform->Windows().SetQuitHandler([&engine] {
         engine.Shutdown();

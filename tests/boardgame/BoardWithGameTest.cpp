@@ -14,10 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <thread>
 
 #include "board/BoardFixture.h"
 #include "board/Signatures.h"
+#include "online/Outbox.h"
+#include "online/WorldClient.h"
 #include "support/ReplayRewrite.h"
 #include "support/TestFiles.h"
 
@@ -259,6 +263,62 @@ TEST_F(BoardWithGame, ABrowserShowsTheTableAndANameAsText) {
     EXPECT_NE(dom.find(">135<"), std::string::npos) << "the replayed score";
     EXPECT_NE(dom.find("href=\"/replays/1.tvxreplay\""), std::string::npos);
     EXPECT_TRUE(fs::exists(screenshot));
+}
+
+// Waits up to 60 s for `done`; false when it never came.
+bool AwaitTrue(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::string LineOf(const online::WorldClient& client) {
+    const auto standing = client.LastRound();
+    return standing ? online::WorldLine(*standing) : std::string();
+}
+
+// The game's side while it runs: with the board away a round waits in the
+// Outbox and its line says so; at the next start it goes by itself. A token
+// comes when asked for, and a round sent shows its world rank.
+TEST_F(BoardWithGame, TheGameKeepsRoundsWhileTheBoardIsAwayAndShowsTheirRank) {
+    TemporaryDirectory saves;
+    const std::string folder = saves.Path().string();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    const auto waiting = [&] { return online::Outbox(folder).Waiting().size(); };
+    StopBoard(SIGTERM);
+    {
+        online::WorldClient client(url, folder);
+        client.SendRound(STANDING_FRAG.string());
+        EXPECT_TRUE(AwaitTrue([&] { return LineOf(client) != "World: sending…"; }));
+        EXPECT_EQ(LineOf(client), "World: not sent: no answer, it waits");
+        EXPECT_EQ(waiting(), 1u);
+    }
+    StartBoard();
+    online::WorldClient client(url, folder);
+    EXPECT_TRUE(AwaitTrue([&] { return waiting() == 0; })) << "the waiting round was not sent";
+    EXPECT_FALSE(client.LastRound()) << "a round sent from the Outbox is not this run's last";
+
+    std::string token;
+    EXPECT_TRUE(AwaitTrue([&] {
+        client.AskForToken();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        token = client.TakeToken();
+        return !token.empty();
+    }));
+    EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{32}"))) << token;
+    EXPECT_EQ(client.TakeToken(), "") << "a token is handed over once";
+
+    client.SendRound(ENDED_BY_SIGNAL.string());
+    EXPECT_TRUE(AwaitTrue([&] { return LineOf(client) != "World: sending…"; }));
+    EXPECT_TRUE(std::regex_match(LineOf(client), std::regex("World: [12](st|nd) of 2 \\(all\\)")))
+        << LineOf(client);
+    const json scores = json::parse(Client().Get("/api/v1/scores?table=all")->body);
+    EXPECT_EQ(scores.at("entries").size(), 2u) << scores;
 }
 
 }  // namespace

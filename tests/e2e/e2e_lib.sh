@@ -380,3 +380,25 @@ highscore_entry() {
     score=$(od -A n -t d2 -j $(( offset + 16 )) -N 2 --endian=little "$1" | tr -d ' ')
     echo "$name $score"
 }
+
+# play_frag_round NAME PROGRAM [ARGUMENTS...]: the program started, NAME
+# entered, and a round from place_on_pickup's placement that picks up the
+# weapon, frags the standing bot and ends with Escape; the program is left
+# on the highscore table.
+play_frag_round() {
+    local name=$1
+    shift
+    start_program "$@"
+    wait_for_start_window
+    enter_name "$name"
+    wait_until 20 menu_shows || fail "the menu did not show"
+    press Return
+    wait_until 30 game_shows || fail "the game did not start"
+    xdotool mousedown 1
+    wait_for_weapon 15
+    sleep 1.6
+    xdotool mouseup 1
+    sleep 0.5
+    press Escape
+    wait_until 10 highscore_shows || fail "the highscore screen did not show"
+}

@@ -35,18 +35,7 @@ verify() {
 }
 
 echo "== A round: the weapon picked up, a frag of the standing bot, Escape"
-launch "$game"
-enter_name Ann
-wait_until 20 menu_shows || fail "the menu did not show"
-press Return
-wait_until 30 game_shows || fail "the game did not start"
-xdotool mousedown 1
-wait_for_weapon 15
-sleep 1.6
-xdotool mouseup 1
-sleep 0.5
-press Escape
-wait_until 10 highscore_shows || fail "the highscore screen did not show"
+play_frag_round Ann "$game/tarvex"
 press Escape
 wait_until 10 menu_shows || fail "Escape did not return to the menu"
 exit_from_menu

@@ -109,6 +109,51 @@ TEST_F(HighscoreTest, FirstScoreWithoutAFileGoesToTheTopAndShowsInRed) {
     EXPECT_EQ(texts[3].x, TextCenterX(env.engine, 15));
 }
 
+// A world table's news while the table waits for Escape: its line stands
+// between the last entry and "This game", and a change is drawn over white
+// rows that clear the line's band, leaving the table as it was.
+TEST_F(HighscoreTest, TheWorldLineFollowsTheNewsWhileTheScreenWaits) {
+    UpdateHighscore(env.engine, working, "Ann", 120);
+    class News : public WorldTableLink {
+    public:
+        void UseBoard(const std::string&) override {}
+        void MenuShown() override {}
+        void NewGameChosen() override {}
+        std::string StandingLine() const override {
+            ++asked;
+            return asked < 3 ? "World: sending…" : "World: 3rd of 9 (ranked)";
+        }
+        mutable int asked = 0;
+    } news;
+    int polls = 0;
+    env.World().heldKeys = {};
+    env.World().onProcessEvents = [&] {
+        if (++polls == 6) {
+            env.World().heldKeys = testplatform::Keys({platform::KEY_ESCAPE});
+        }
+    };
+    env.World().texts.clear();
+    env.World().lines.clear();
+    ShowHighscore(env.engine, 120, true, 0, &news);
+
+    const int32_t band = TextLineY(env.engine, 7, 10, 40);
+    std::vector<std::string> worldTexts;
+    for (const auto& text : env.World().texts) {
+        if (text.y == band) {
+            worldTexts.push_back(text.text);
+            EXPECT_EQ(text.color, COLOR_BLACK);
+        }
+    }
+    EXPECT_EQ(worldTexts, (std::vector<std::string>{"World: sending…", "World: 3rd of 9 (ranked)"}));
+    EXPECT_EQ(env.World().texts.size(), 6u) << "the table, the two world lines, nothing drawn twice";
+    ASSERT_EQ(env.World().lines.size(), 40u) << "one clearing of the band";
+    for (const auto& line : env.World().lines) {
+        EXPECT_EQ(line.color, platform::COLOR_WHITE);
+        EXPECT_TRUE(line.y1 == line.y2 && line.y1 >= band && line.y1 < band + 40) << line.y1;
+        EXPECT_EQ(line.x2 - line.x1 + 1, env.engine.Screen().Size().width);
+    }
+}
+
 TEST_F(HighscoreTest, NewScoreGoesBelowAnEqualOlderScore) {
     WriteTable({{"A", 500}, {"B", 400}, {"C", 300}, {"D", 200}, {"E", 100}});
 

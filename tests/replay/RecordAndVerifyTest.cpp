@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/test/TestPlatform.h"
@@ -58,6 +60,7 @@ protected:
     // quitAtFrame the desktop asks the program to close in that frame.
     RecordedRound Record(int quitAtFrame, const std::function<void(const Game&)>& duringRound = {}) {
         RoundRecorder recorder("test", Directory(), saves.Path().string());
+        recorder.ShareRoundsWith(sharing);
         auto test = std::make_unique<testplatform::TestPlatform>(Directory());
         testplatform::TestWorld& world = test->world;
         world.clockNow = 1000.0f;
@@ -122,6 +125,7 @@ protected:
 
     TemporaryDirectory program;
     TemporaryDirectory saves;
+    RoundSharing* sharing = nullptr;
 };
 
 std::string Describe(const PlaybackResult& result) {
@@ -254,7 +258,7 @@ TEST_F(RecordAndVerify, TheJsonVerdictHoldsTheRoundAndTheReason) {
          std::vector<std::string>{"\"exitStatus\": 0", "\"name\": \"Tess\"", "\"recordedScore\": " + score,
                                   "\"replayedScore\": " + score, "\"roundSeconds\": 90.0",
                                   "\"ending\": \"finished\"", "\"gameVersion\": \"test\"",
-                                  "\"formatVersion\": 1", "{\"file\": \"Data/Size.dat\", \"digest\": \"",
+                                  "\"formatVersion\": 2", "{\"file\": \"Data/Size.dat\", \"digest\": \"",
                                   "\"firstDifferingFrame\": null", "\"reason\": null"}) {
         EXPECT_NE(matching.find(member), std::string::npos) << member << " in " << matching;
     }
@@ -277,9 +281,10 @@ TEST_F(RecordAndVerify, InfoPrintsTheHeaderWithoutReplaying) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(PrintReplayInfo(round.file, Directory(), out, err), 0) << err.str();
-    for (const char* line : {"format version: 1\n", "game version: test\n", "name: Tess\n",
-                             "screen: 640x480\n", "rules: the same as this program's\n",
-                             "looks: the same as this program's\n", "  Data/Size.dat\n"}) {
+    for (const char* line :
+         {"format version: 2\n", "round token: none (an unranked round)\n", "game version: test\n",
+          "name: Tess\n", "screen: 640x480\n", "rules: the same as this program's\n",
+          "looks: the same as this program's\n", "  Data/Size.dat\n"}) {
         EXPECT_NE(out.str().find(line), std::string::npos) << line << " in " << out.str();
     }
     EXPECT_NE(out.str().find("recorded at: 20"), std::string::npos) << out.str();
@@ -448,3 +453,38 @@ TEST_F(RecordAndVerify, AChangedPictureOrSoundStillVerifiesAChangedRuleDoesNot) 
 }
 
 }  // namespace
+
+// A world table's stand-in: one token to give, and what it was handed.
+class TableStandIn : public RoundSharing {
+public:
+    std::string TakeRoundToken() override { return std::exchange(token, std::string()); }
+    void ReplayKept(const std::string& path) override {
+        // The copy must be taken now: the file is whole and read as such.
+        kept.push_back({path, ReadReplayHeader(path).roundToken});
+    }
+    std::string token = "00112233445566778899aabbccddeeff";
+    std::vector<std::pair<std::string, std::string>> kept;
+};
+
+TEST_F(RecordAndVerify, ARoundCarriesTheTokenItBeganWithAndIsHandedOnOnceWhole) {
+    struct Case {
+        const char* what;
+        int quitAtFrame;
+    };
+    for (const Case& c : {Case{"a round played out", QUIT_NEVER}, Case{"a round the desktop ends", 40}}) {
+        SCOPED_TRACE(c.what);
+        TableStandIn table;
+        sharing = &table;
+        const RecordedRound round = Record(c.quitAtFrame);
+        ASSERT_EQ(table.kept.size(), 1u);
+        EXPECT_EQ(table.kept[0].first, round.file);
+        EXPECT_EQ(table.kept[0].second, "00112233445566778899aabbccddeeff");
+        EXPECT_TRUE(table.token.empty()) << "the token is taken once";
+
+        std::ostringstream out;
+        std::ostringstream err;
+        VerifyReplay(round.file, Directory(), HeadlessMaker(), TestHudFont(), out, err, VerdictForm::Json);
+        EXPECT_NE(out.str().find("\"token\": \"00112233445566778899aabbccddeeff\""), std::string::npos)
+            << out.str();
+    }
+}

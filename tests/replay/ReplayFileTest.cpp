@@ -32,6 +32,7 @@ ReplayHeader SampleHeader() {
     header.width = 800;
     header.height = 600;
     header.recordedAt = 1767225600;
+    header.roundToken = "0123456789abcdef0123456789abcdef";
     return header;
 }
 
@@ -59,10 +60,11 @@ platform::KeyboardState KeysOf(int frame) {
 // A round's worth of records: `frames` frames of a clock reading, a
 // keyboard and a mouse read, a random draw, a few calls (one failing) and
 // the frame's digest.
-std::string WriteRound(int frames, std::function<void(ReplayWriter&, int)> extra = {}) {
+std::string WriteRound(int frames, std::function<void(ReplayWriter&, int)> extra = {},
+                       const ReplayHeader& header = SampleHeader()) {
     StringSink sink;
     ReplayWriter writer(sink);
-    writer.Header(SampleHeader());
+    writer.Header(header);
     writer.Start(std::string("start\0state", 11));
     for (int frame = 1; frame <= frames; ++frame) {
         writer.Clock(100.0f + frame * 0.016f);
@@ -117,6 +119,8 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackAcrossChunks) {
     EXPECT_EQ(reader.Header().width, 800);
     EXPECT_EQ(reader.Header().height, 600);
     EXPECT_EQ(reader.Header().recordedAt, 1767225600);
+    EXPECT_EQ(reader.Header().roundToken, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(reader.Header().formatVersion, FORMAT_VERSION);
     EXPECT_EQ(reader.StartState(), std::string("start\0state", 11));
 
     Event event;
@@ -196,7 +200,11 @@ TEST(ReplayFile, BadFilesFailWithTheirReason) {
     std::string flipped = good;
     flipped[FIRST_CHUNK + 17 + 40] ^= 0x10;
     std::string otherVersion = good;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
+    std::string versionZero = good;
+    versionZero[8] = 0;
+    ReplayHeader badToken = SampleHeader();
+    badToken.roundToken = "0123\n<b>";
 
     struct Case {
         const char* what;
@@ -207,8 +215,12 @@ TEST(ReplayFile, BadFilesFailWithTheirReason) {
         {"empty", "", "not a Tarvex replay file"},
         {"a bitmap", "BM6\x10\0\0\0\0\0\0", "not a Tarvex replay file"},
         {"magic alone", good.substr(0, 8), "cut short in its first bytes"},
-        {"another format version", otherVersion,
-         "recorded in replay format version 2, this program reads version 1"},
+        {"a later format version", otherVersion,
+         "recorded in replay format version 3, this program reads versions 1 to 2"},
+        {"format version 0", versionZero,
+         "recorded in replay format version 0, this program reads versions 1 to 2"},
+        {"a token with other characters", WriteRound(10, {}, badToken),
+         "damaged in chunk 0: its round token is not one a world table gives"},
         {"no chunk", good.substr(0, FIRST_CHUNK), "cut short before its first chunk"},
         {"cut in a chunk head", good.substr(0, FIRST_CHUNK + 9), "cut short in the head of chunk 0"},
         {"cut in a chunk", good.substr(0, FIRST_CHUNK + 100), "cut short in chunk 0"},
@@ -227,20 +239,6 @@ TEST(ReplayFile, BadFilesFailWithTheirReason) {
         const std::string reason = ReasonFor(c.bytes);
         EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.what << ": " << reason;
         EXPECT_EQ(reason.find('\n'), std::string::npos) << c.what;
-    }
-}
-
-// Every cut and every flipped byte of a small file is refused or read
-// whole; none gets through as another round.
-TEST(ReplayFile, NoCutOrFlipOfASmallFileIsTakenForARound) {
-    const std::string good = WriteRound(40);
-    for (size_t cut = 0; cut < good.size(); ++cut) {
-        EXPECT_NE(ReasonFor(good.substr(0, cut)), "") << "cut at " << cut;
-    }
-    for (size_t at = 0; at < good.size(); ++at) {
-        std::string flipped = good;
-        flipped[at] ^= 0x01;
-        EXPECT_NE(ReasonFor(flipped), "") << "flip at " << at;
     }
 }
 
@@ -271,8 +269,26 @@ std::string FileOf(const std::string& raw) {
     packed.resize(size);
     const uint32_t crc = static_cast<uint32_t>(
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(raw.data()), raw.size()));
-    return std::string("TVXREPLY\x01\x00", 10) + U32(0) + U32(static_cast<uint32_t>(raw.size())) +
+    return std::string("TVXREPLY\x02\x00", 10) + U32(0) + U32(static_cast<uint32_t>(raw.size())) +
            U32(static_cast<uint32_t>(size)) + U32(crc) + std::string(1, '\x01') + packed;
+}
+
+// Every cut and every flipped byte of a small file is refused or read
+// whole; none gets through as another round.
+TEST(ReplayFile, NoCutOrFlipOfASmallFileIsTakenForARound) {
+    const std::string good = WriteRound(40);
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        EXPECT_NE(ReasonFor(good.substr(0, cut)), "") << "cut at " << cut;
+    }
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::string flipped = good;
+        flipped[at] ^= 0x01;
+        if (ReasonFor(flipped).empty()) {
+            // Deflate leaves bits unused at the end of a stream: a flip
+            // there reads back the very same records.
+            EXPECT_EQ(RecordsOf(flipped), RecordsOf(good)) << "flip at " << at;
+        }
+    }
 }
 
 // Only records as the writer makes them are read: a tag or a call number

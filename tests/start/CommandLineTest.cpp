@@ -196,6 +196,14 @@ TEST(CommandLine, SubmitTakesItsFileAndTheBoardInEitherOrder) {
     }
 }
 
+TEST(CommandLine, PlayingWithABoardForOneRun) {
+    const ParseResult run = Parse({"--board", "http://b:8080"});
+    EXPECT_TRUE(run.outcome.carryOn);
+    EXPECT_EQ(run.outcome.action, ProgramAction::Play);
+    EXPECT_EQ(run.outcome.boardUrl, "http://b:8080");
+    EXPECT_EQ(run.out + run.err, "");
+}
+
 TEST(CommandLine, BadCombinationsAreUsageErrors) {
     struct Case {
         std::vector<std::string> arguments;
@@ -217,8 +225,10 @@ TEST(CommandLine, BadCombinationsAreUsageErrors) {
              {{"--submit", "a"}, "tarvex: --submit needs --board URL, the table to send to"},
              {{"--submit", "a", "--board"}, "tarvex: --board needs a value"},
              {{"--submit", "a", "--board", ""}, "tarvex: --board needs a value"},
-             {{"--verify", "a", "--board", "u"}, "tarvex: --board goes only with --submit"},
-             {{"--board", "u"}, "tarvex: --board goes only with --submit"},
+             {{"--verify", "a", "--board", "u"},
+              "tarvex: --board goes only with --submit or no other option"},
+             {{"--replay", "a", "--board", "u"},
+              "tarvex: --board goes only with --submit or no other option"},
          }) {
         const ParseResult run = Parse(c.arguments);
         EXPECT_FALSE(run.outcome.carryOn) << c.firstLine;

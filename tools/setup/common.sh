@@ -9,11 +9,12 @@ BUILD_PACKAGES=(
 # What the test suite needs on top: a virtual X display with a window
 # manager, synthetic input, screenshots, clang for the fuzzers, and the
 # checkers of the install and the Debian package; Chromium, which loads
-# the board's page headless; clang-format for the
+# the board's page headless; strace, which shows that a game without a
+# world table opens no network socket; clang-format for the
 # format check.
 TEST_PACKAGES=(
     xvfb xauth openbox xdotool x11-utils x11-apps
     clang libclang-rt-14-dev clang-format
     desktop-file-utils appstream lintian dpkg-dev groff-base
-    chromium
+    chromium strace
 )

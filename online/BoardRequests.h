@@ -1,0 +1,56 @@
+#pragma once
+// The requests the game makes of a world table, each one HTTP exchange: a
+// token for a ranked round, a replay sent signed, the verdict on one. Each
+// throws OnlineError when no usable answer comes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "online/BoardConnection.h"
+#include "online/OnlineError.h"
+#include "online/PlayerKeys.h"
+
+namespace online {
+
+// The table takes no larger file.
+inline constexpr size_t MAX_SUBMITTED_BYTES = 1024 * 1024;
+
+// The table answered a replay with a refusal.
+class BoardRefusal : public OnlineError {
+public:
+    BoardRefusal(long status, const std::string& reason);
+    long Status() const { return status; }
+    // Sending the same file again cannot help: it is damaged, too large,
+    // or its signature does not hold.
+    bool Final() const;
+
+private:
+    long status;
+};
+
+// The file's bytes, refused above the table's cap.
+std::string ReadReplayToSend(const std::string& path);
+
+// A fresh token for a ranked round.
+std::string AskRoundToken(const BoardConnection& board);
+
+// Sends a replay signed with `keys`; returns the table's id for it. A file
+// the table has seen before answers with the first one's id.
+int64_t SendReplay(const BoardConnection& board, const std::string& bytes, const PlayerKeys& keys);
+
+struct ReplayVerdict {
+    enum class Status { Pending, Verified, Rejected };
+    Status status = Status::Pending;
+    std::string name;
+    std::string reason;
+    // "ranked" or "all".
+    std::string table;
+    // Numbers as the table gave them; 0 when missing.
+    int64_t score = 0;
+    int64_t rank = 0;
+    int64_t entries = 0;
+};
+
+ReplayVerdict AskVerdict(const BoardConnection& board, int64_t id);
+
+}  // namespace online
