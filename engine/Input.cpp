@@ -35,6 +35,10 @@ void EngineInput::ApplySettings(const platform::InputSettings& chosen) {
     }
 }
 
+std::optional<std::string> EngineInput::NextControl(uint32_t milliseconds) {
+    return input ? input->NextControl(milliseconds) : std::nullopt;
+}
+
 void EngineInput::Rumble(float strength, uint32_t milliseconds) {
     if (input) {
         input->Rumble(strength, milliseconds);

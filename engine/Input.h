@@ -3,6 +3,7 @@
 // the mouse captured only while a game runs.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Platform.h"
@@ -26,6 +27,9 @@ public:
     // The player's controls and look speeds, kept and handed to the input
     // now and whenever it is opened. Never throws.
     void ApplySettings(const platform::InputSettings& settings);
+    // The next control pressed within `milliseconds`, by its name; none when
+    // nothing was, or before Open. Never throws.
+    std::optional<std::string> NextControl(uint32_t milliseconds);
 
 private:
     platform::InputSettings settings;

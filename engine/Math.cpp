@@ -157,11 +157,14 @@ void ViewMatrix(Matrix& m, const Vector3& from, const Vector3& to, const Vector3
 }
 
 void ProjectionMatrix(Matrix& m, float nearPlane, float farPlane, float fov) {
-    const float scale = 1.0f / std::tan(fov * 0.5f);
+    ProjectionMatrix(m, nearPlane, farPlane, fov, fov);
+}
+
+void ProjectionMatrix(Matrix& m, float nearPlane, float farPlane, float horizontalFov, float verticalFov) {
     const float q = farPlane / (farPlane - nearPlane);
     m = Matrix{};
-    m.m[0][0] = scale;
-    m.m[1][1] = scale;
+    m.m[0][0] = 1.0f / std::tan(horizontalFov * 0.5f);
+    m.m[1][1] = 1.0f / std::tan(verticalFov * 0.5f);
     m.m[2][2] = q;
     m.m[2][3] = 1.0f;
     m.m[3][2] = -q * nearPlane;

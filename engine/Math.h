@@ -39,6 +39,8 @@ void ViewMatrix(Matrix& m, const Vector3& from, const Vector3& to, const Vector3
 // Left-handed perspective with the same field of view on both axes and depth
 // 0 at the near plane to 1 at the far plane.
 void ProjectionMatrix(Matrix& m, float nearPlane, float farPlane, float fov);
+// The same with its own angle on each axis.
+void ProjectionMatrix(Matrix& m, float nearPlane, float farPlane, float horizontalFov, float verticalFov);
 
 // Packs components 0..1 as 0xAARRGGBB with full alpha.
 uint32_t CreateColorRGB(float r, float g, float b);

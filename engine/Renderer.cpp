@@ -14,7 +14,10 @@ void EngineRenderer::Open() {
     renderer->SetAmbientLight(CreateColorRGB(0.2f, 0.2f, 0.2f));
 }
 
-void EngineRenderer::Close() { renderer.reset(); }
+void EngineRenderer::Close() {
+    renderer.reset();
+    planes.reset();
+}
 
 platform::Renderer& EngineRenderer::Backend() const { return Required(renderer); }
 

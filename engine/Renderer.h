@@ -5,7 +5,9 @@
 // numbered light slots.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Drawing.h"
@@ -32,8 +34,14 @@ public:
     void Open();
     void Close();
 
-    // The projection: field of view 1.570795 on both axes.
+    // The projection between those planes with the field of view chosen
+    // for the screen's size (engine/FieldOfView.h); a quarter turn on both
+    // axes unless the player chose an angle.
     void SetProjection(float nearPlane, float farPlane);
+    // The player's horizontal degrees for a 4:3 picture, none for the fixed
+    // view; kept, and once a projection is set, set again with its planes.
+    // The picture alone changes, so it is chosen outside rounds only.
+    void SetFieldOfView(std::optional<float> degreesFor4By3);
     // The view from eye towards target, y up.
     void SetCamera(const Vector3& eye, const Vector3& target);
 
@@ -72,6 +80,9 @@ private:
     std::shared_ptr<platform::Renderer> renderer;
     platform::Rect clearRect;
     int16_t nextLight = 0;
+    std::optional<float> fieldOfView;
+    // The planes of the last projection set; none before the first.
+    std::optional<std::pair<float, float>> planes;
     // Reused for every draw so that drawing a frame allocates nothing.
     std::vector<Vertex> worldVertices;
 };

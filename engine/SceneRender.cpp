@@ -3,22 +3,28 @@
 // used.
 #include <algorithm>
 
+#include "engine/FieldOfView.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
+#include "engine/Screen.h"
 
 using namespace platform;
 
-namespace {
-
-constexpr float FIELD_OF_VIEW = 1.570795f;
-
-}  // namespace
-
 void EngineRenderer::SetProjection(float nearPlane, float farPlane) {
+    const ScreenSizeValue size = screen.Size();
+    const FieldOfView view = FieldOfViewFor(fieldOfView, size.width, size.height);
     Matrix projection;
     IdentityMatrix(projection);
-    ProjectionMatrix(projection, nearPlane, farPlane, FIELD_OF_VIEW);
+    ProjectionMatrix(projection, nearPlane, farPlane, view.horizontal, view.vertical);
     Backend().SetTransform(TransformKind::Projection, projection);
+    planes = {nearPlane, farPlane};
+}
+
+void EngineRenderer::SetFieldOfView(std::optional<float> degreesFor4By3) {
+    fieldOfView = degreesFor4By3;
+    if (planes && renderer) {
+        SetProjection(planes->first, planes->second);
+    }
 }
 
 void EngineRenderer::SetCamera(const Vector3& eye, const Vector3& target) {

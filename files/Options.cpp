@@ -12,21 +12,24 @@ namespace {
 using Kind = SettingKind;
 
 constexpr SettingRule RULES[] = {
-    {Setting::Forward, "controls", "forward", Kind::Keys, 0, 0, 0, "Up", "walk forward"},
-    {Setting::Back, "controls", "back", Kind::Keys, 0, 0, 0, "Down", "walk back"},
-    {Setting::Left, "controls", "left", Kind::Keys, 0, 0, 0, "Left", "step left"},
-    {Setting::Right, "controls", "right", Kind::Keys, 0, 0, 0, "Right", "step right"},
-    {Setting::Fire, "controls", "fire", Kind::Keys, 0, 0, 0, "Mouse1", "fire"},
-    {Setting::End, "controls", "end", Kind::Keys, 0, 0, 0, "Escape", "end the round (Escape always does)"},
+    {Setting::Forward, "controls", "forward", Kind::Keys, 0, 0, 0, "Up", "walk forward", "Up; W; Keypad 8"},
+    {Setting::Back, "controls", "back", Kind::Keys, 0, 0, 0, "Down", "walk back", "Down; S; Keypad 2"},
+    {Setting::Left, "controls", "left", Kind::Keys, 0, 0, 0, "Left", "step left", "Left; A; Keypad 4"},
+    {Setting::Right, "controls", "right", Kind::Keys, 0, 0, 0, "Right", "step right", "Right; D; Keypad 6"},
+    {Setting::Fire, "controls", "fire", Kind::Keys, 0, 0, 0, "Mouse1", "fire",
+     "Mouse1; Mouse2; Left Ctrl; Space"},
+    {Setting::End, "controls", "end", Kind::Keys, 0, 0, 0, "Escape", "end the round (Escape always does)",
+     "Escape; Q; Backspace"},
     {Setting::Sensitivity, "mouse", "sensitivity", Kind::Number, 0.1, 10, 0.1, "1", "mouse look speed"},
     {Setting::MouseInvert, "mouse", "invert", Kind::YesNo, 0, 0, 0, "no", "mouse up looks down"},
     {Setting::PadLookSpeed, "pad", "look_speed", Kind::Number, 0.25, 4, 0.25, "1",
      "turns a second with the right stick at full tilt"},
     {Setting::PadInvert, "pad", "invert", Kind::YesNo, 0, 0, 0, "no", "right stick up looks down"},
     {Setting::Rumble, "pad", "rumble", Kind::YesNo, 0, 0, 0, "yes", "the pad shakes on shots and frags"},
-    {Setting::PadFire, "pad", "fire", Kind::PadButtons, 0, 0, 0, "righttrigger, a", "fire in a round"},
-    {Setting::PadEnd, "pad", "end", Kind::PadButtons, 0, 0, 0, "start, back",
-     "end the round, leave a screen"},
+    {Setting::PadFire, "pad", "fire", Kind::PadButtons, 0, 0, 0, "righttrigger, a", "fire in a round",
+     "righttrigger, a; righttrigger; rightshoulder; a; x"},
+    {Setting::PadEnd, "pad", "end", Kind::PadButtons, 0, 0, 0, "start, back", "end the round, leave a screen",
+     "start, back; start; back; y"},
     {Setting::Fov, "view", "fov", Kind::Fov, 60, 130, 5, "fixed",
      "horizontal view in degrees for a 4:3 picture, widened for wider screens; fixed: 90 on both axes"},
     {Setting::Flash, "view", "flash", Kind::Number, 0, 100, 10, "100",
@@ -40,10 +43,13 @@ constexpr SettingRule RULES[] = {
     {Setting::MaxFps, "video", "max_fps", Kind::FrameCap, 30, 500, 10, "0",
      "frames a second in a round; 0 never waits; vsync waits for the display"},
     {Setting::Volume, "sound", "volume", Kind::Number, 0, 100, 10, "100", "sound volume in percent"},
+    {Setting::Board, "online", "board", Kind::Address, 0, LONGEST_ADDRESS, 0, "",
+     "the world table's address for --submit; empty: off"},
 };
 static_assert(std::size(RULES) == SETTING_COUNT);
 
 constexpr std::string_view BLANKS = " \t";
+constexpr std::string_view CHOICE_SEPARATOR = "; ";
 constexpr size_t MOST_BINDINGS = 2;
 
 std::string_view Trimmed(std::string_view text) {
@@ -112,6 +118,36 @@ std::string Joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// The address when `text` is "off", empty, or an http:// or https://
+// address of at most the rule's length without blanks or control
+// characters; none otherwise.
+std::optional<std::string> Address(const SettingRule& rule, std::string_view text) {
+    if (text.empty() || SameWord(text, "off")) {
+        return std::string();
+    }
+    const bool web = text.starts_with("http://") || text.starts_with("https://");
+    const size_t scheme = text.find("//") + 2;
+    const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (!web || text.size() <= scheme || text.size() > rule.high || !printable) {
+        return std::nullopt;
+    }
+    return std::string(text);
+}
+
+std::vector<std::string_view> Choices(const SettingRule& rule) {
+    std::vector<std::string_view> choices;
+    std::string_view rest = rule.choices;
+    while (!rest.empty()) {
+        const size_t end = rest.find(CHOICE_SEPARATOR);
+        choices.push_back(rest.substr(0, end));
+        rest =
+            end == std::string_view::npos ? std::string_view() : rest.substr(end + CHOICE_SEPARATOR.size());
+    }
+    return choices;
+}
+
 std::string Expected(const SettingRule& rule) {
     switch (rule.kind) {
         case Kind::Number:
@@ -125,6 +161,9 @@ std::string Expected(const SettingRule& rule) {
         case Kind::PadButtons:
             return "one or two pad controls (a, b, x, y, rightshoulder, righttrigger, start, back ...), "
                    "comma-separated";
+        case Kind::Address:
+            return "off, or an http:// or https:// address of at most " + NumberText(rule.high) +
+                   " characters";
     }
     return "";
 }
@@ -171,6 +210,14 @@ std::string RangeText(const SettingRule& rule) {
         case Kind::Fov: return "fixed, or " + numbers;
         case Kind::WindowSize: return "empty, or " + numbers;
         case Kind::FrameCap: return "0, vsync, or " + numbers;
+        case Kind::Keys:
+        case Kind::PadButtons: {
+            std::string steps;
+            for (const std::string_view choice : Choices(rule)) {
+                steps += (steps.empty() ? "" : " / ") + std::string(choice);
+            }
+            return Expected(rule) + "; steps: " + steps;
+        }
         default: return Expected(rule);
     }
 }
@@ -231,6 +278,7 @@ std::string Options::SetUnchecked(Setting setting, std::string_view text) {
                 value = Joined(*names);
             }
             break;
+        case Kind::Address: value = Address(rule, text); break;
     }
     if (!value) {
         return std::string(rule.key) + " takes " + Expected(rule);
@@ -304,7 +352,8 @@ void Options::Step(Setting setting, int direction) {
         case Kind::YesNo: SetUnchecked(setting, text == "yes" ? "no" : "yes"); return;
         case Kind::WindowMode: SetUnchecked(setting, text == "window" ? "fullscreen" : "window"); return;
         case Kind::Keys:
-        case Kind::PadButtons: return;
+        case Kind::PadButtons: StepChoice(setting, direction); return;
+        case Kind::Address: return;
         case Kind::Number: break;
         case Kind::Fov:
         case Kind::WindowSize:
@@ -331,6 +380,20 @@ void Options::Step(Setting setting, int direction) {
     }
     const double next = std::clamp(Number(setting) + (up ? rule.step : -rule.step), rule.low, rule.high);
     SetUnchecked(setting, NumberText(next));
+}
+
+void Options::StepChoice(Setting setting, int direction) {
+    const std::vector<std::string_view> choices = Choices(RuleOf(setting));
+    const auto count = static_cast<std::ptrdiff_t>(choices.size());
+    const auto found = std::find(choices.begin(), choices.end(), Text(setting));
+    // From a value not among the choices the first step lands on the first.
+    std::ptrdiff_t at = found == choices.end() ? (direction > 0 ? -1 : 0) : found - choices.begin();
+    for (std::ptrdiff_t tried = 0; tried < count; ++tried) {
+        at = ((at + (direction > 0 ? 1 : -1)) % count + count) % count;
+        if (Set(setting, choices[static_cast<size_t>(at)]).empty()) {
+            return;
+        }
+    }
 }
 
 double Options::Number(Setting setting) const { return ParseNumber(Text(setting)).value_or(0); }

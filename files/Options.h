@@ -34,9 +34,12 @@ enum class Setting : size_t {
     WindowHeight,
     MaxFps,
     Volume,
+    Board,
     Count
 };
 inline constexpr size_t SETTING_COUNT = static_cast<size_t>(Setting::Count);
+// The longest world table's address the options take.
+inline constexpr size_t LONGEST_ADDRESS = 200;
 
 // What a setting takes.
 enum class SettingKind {
@@ -48,6 +51,7 @@ enum class SettingKind {
     WindowMode,  // "fullscreen" or "window"
     WindowSize,  // "" (the chosen resolution) or low to high pixels
     FrameCap,    // "0" (never waits), "vsync", or low to high frames a second
+    Address,     // "" (off) or an http:// or https:// address of at most high characters
 };
 
 struct SettingRule {
@@ -61,6 +65,9 @@ struct SettingRule {
     std::string_view defaultText;
     // What the value means, for --help, the manual and the Options screen.
     std::string_view meaning;
+    // For a binding: the values Left and Right step through, separated by
+    // "; ", so that a pad alone can choose one.
+    std::string_view choices = "";
 };
 
 // Every setting in the order of the file, the screen and the manual.
@@ -83,7 +90,9 @@ public:
     std::string SetUnchecked(Setting setting, std::string_view text);
     void Reset(Setting setting);
     // One step up (+1) or down (-1), as Left and Right move it on the
-    // screen; a binding is not stepped. Stops at the ends.
+    // screen. Stops at the ends; a binding goes round its rule's choices,
+    // passing over those bound to another action; an address is not
+    // stepped.
     void Step(Setting setting, int direction);
 
     const std::string& Text(Setting setting) const { return values[static_cast<size_t>(setting)]; }
@@ -102,10 +111,13 @@ public:
     int WindowSize(Setting setting) const;
     // 0 never waits; none for vsync.
     std::optional<int> FrameCap() const;
+    // The world table's address; empty when off.
+    const std::string& BoardAddress() const { return Text(Setting::Board); }
 
     bool operator==(const Options&) const = default;
 
 private:
+    void StepChoice(Setting setting, int direction);
     std::optional<std::string> Clash(Setting setting, const std::vector<std::string>& names) const;
 
     std::array<std::string, SETTING_COUNT> values;

@@ -15,6 +15,7 @@
 #include "game/MouseLook.h"
 #include "game/PadRumble.h"
 #include "game/PlayerMovement.h"
+#include "game/PlayerOptions.h"
 #include "game/ShotEffects.h"
 #include "game/TextLayout.h"
 #include "game/Weapon.h"
@@ -184,6 +185,7 @@ int16_t RunGame(Game& game) {
     Zi3v& engine = game.Engine;
     FrameContext frame;
     game.round.FrameNumber = 0;
+    game.weapon.FlashStrength = FlashStrengthOf(game.PlayerOptions());
     RoundObserver* observer = game.Observer();
     if (observer != nullptr) {
         observer->RoundBegins(game);

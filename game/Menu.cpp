@@ -2,15 +2,18 @@
 
 #include <array>
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <optional>
 
+#include "files/OptionsFile.h"
 #include "game/GameLoop.h"
 #include "game/GameReset.h"
 #include "game/HighscoreScreen.h"
 #include "game/HighscoreTable.h"
 #include "game/Keyboard.h"
 #include "game/LevelLoading.h"
+#include "game/OptionsScreen.h"
 #include "game/TextLayout.h"
 #include "game/TextScreen.h"
 
@@ -23,17 +26,15 @@ enum class MenuItem : int16_t {
     NewGame = 0,
     Highscore = 1,
     Credits = 2,
-    Exit = 3,
+    Options = 3,
+    Exit = 4,
 };
 
 constexpr int16_t LAST_ITEM = static_cast<int16_t>(MenuItem::Exit);
 constexpr int16_t LINE_HEIGHT = 40;
 
 const std::array<const char*, LAST_ITEM + 1> ITEM_TEXTS = {
-    "Start a new game",
-    "Highscore",
-    "Credits",
-    "Exit game",
+    "Start a new game", "Highscore", "Credits", "Options", "Exit game",
 };
 
 // Everything the menu keeps between passes, for as long as it runs.
@@ -54,6 +55,8 @@ struct MenuState {
     int16_t gameScore = 0;
     // The working copy of the table for the whole run.
     HighscoreTable highscore;
+    // The Options screen's last world table's address, for the session.
+    std::string lastBoardAddress;
 };
 
 // Text centred by its own length on line `line` of a block of `count`.
@@ -150,6 +153,10 @@ void RunAction(MenuState& menu) {
         case MenuItem::NewGame: PlayGame(menu); break;
         case MenuItem::Highscore: SkipOnFailure([&] { ShowHighscore(menu.engine, 0, false, 0); }); break;
         case MenuItem::Credits: ShowCredits(menu); break;
+        case MenuItem::Options:
+            ShowOptionsScreen(menu.game, menu.background,
+                              OptionsScreenPlace{OptionsFilePath(), std::cerr, menu.lastBoardAddress});
+            break;
         case MenuItem::Exit: ExitProgram(menu); break;
     }
 }

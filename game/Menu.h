@@ -1,6 +1,6 @@
 #pragma once
-// The main menu: new game, highscore, credits and exit, worked with the
-// arrow keys and Return. It runs the rest of the program after the start
+// The main menu: new game, highscore, credits, options and exit, worked
+// with the arrow keys and Return. It runs the rest of the program after the start
 // screen and ends it itself.
 #include <string>
 

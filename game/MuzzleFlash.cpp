@@ -9,6 +9,15 @@ LightRecord HeldWeaponLight(const Weapon& weapon) {
     return weapon.HeldMesh.GetLight(0);
 }
 
+LightRecord DimmedLight(LightRecord light, float strength) {
+    for (ColorValue* colour : {&light.diffuse, &light.specular, &light.ambient}) {
+        colour->r *= strength;
+        colour->g *= strength;
+        colour->b *= strength;
+    }
+    return light;
+}
+
 void CalmWeapon(const Weapon& weapon, Player& player, Zi3v& engine) {
     engine.Renderer().EnableLight(weapon.FlashLight, false);
     player.Eye.y = EYE_HEIGHT;

@@ -8,5 +8,7 @@
 
 // Light 0 of the held weapon mesh; a mesh without lights is a failure.
 LightRecord HeldWeaponLight(const Weapon& weapon);
+// The light with its colours scaled by `strength` (0 to 1), alpha kept.
+LightRecord DimmedLight(LightRecord light, float strength);
 // Flash slot off and the eye back at rest height.
 void CalmWeapon(const Weapon& weapon, Player& player, Zi3v& engine);

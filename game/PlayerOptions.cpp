@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/Failure.h"
+
 namespace {
 
 // The setting that binds each action of a round, in RoundAction's order.
@@ -36,4 +38,12 @@ void ApplyOptions(Zi3v& engine, const Options& options) {
     engine.Audio().SetVolume(static_cast<float>(options.Number(Setting::Volume) / 100.0));
     const std::optional<int> cap = options.FrameCap();
     engine.Screen().PaceFlips(cap.value_or(0), !cap.has_value());
+    const std::optional<double> fov = options.FovDegrees();
+    SkipOnFailure([&] {
+        engine.Renderer().SetFieldOfView(fov ? std::optional<float>(static_cast<float>(*fov)) : std::nullopt);
+    });
+}
+
+float FlashStrengthOf(const Options& options) {
+    return static_cast<float>(options.Number(Setting::Flash) / 100.0);
 }

@@ -9,6 +9,10 @@
 // input backend.
 platform::InputSettings InputSettingsOf(const Options& options);
 
-// Hands the options to the engine: the input, the sound's volume and the
-// screen's frame-rate cap take them now, or when they open. Never throws.
+// Hands the options to the engine: the input, the sound's volume, the
+// screen's frame-rate cap and the renderer's field of view take them now,
+// or when they open. Only outside rounds. Never throws.
 void ApplyOptions(Zi3v& engine, const Options& options);
+
+// The muzzle flash's light strength, 0 to 1 (Weapon::FlashStrength).
+float FlashStrengthOf(const Options& options);

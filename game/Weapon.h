@@ -41,6 +41,9 @@ struct Weapon {
     std::vector<Zi3vObject> BulletMeshes;
     // The light slot of the muzzle flash.
     int16_t FlashLight = 0;
+    // The player's strength of the flash's light, 0 to 1: its colour is
+    // scaled, nothing else about the shot changes.
+    float FlashStrength = 1.0f;
 
     // The pickup lying in the level; its timer decides when it is back
     // (WeaponPickup.h).

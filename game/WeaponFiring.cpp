@@ -21,7 +21,7 @@ constexpr float BULLETS_PER_SECOND = 10.0f;
 // The flash is lit and the eye jolted up on even frames only, so both
 // flicker at half the frame rate.
 void FlashMuzzle(const Weapon& weapon, Player& player, Zi3v& engine, int32_t frameNumber) {
-    LightRecord flash = HeldWeaponLight(weapon);
+    LightRecord flash = DimmedLight(HeldWeaponLight(weapon), weapon.FlashStrength);
     flash.position = weapon.HeldPos;
     const bool lit = frameNumber % 2 == 0;
     player.Eye.y = lit ? EYE_HEIGHT_JOLTED : EYE_HEIGHT;

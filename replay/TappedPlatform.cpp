@@ -240,6 +240,10 @@ public:
     PadPresses TakePadPresses() override { return beneath->TakePadPresses(); }
     void Rumble(float strength, uint32_t milliseconds) override { beneath->Rumble(strength, milliseconds); }
     void ApplySettings(const InputSettings& settings) override { beneath->ApplySettings(settings); }
+    // Made on the Options screen only, outside every round.
+    std::optional<std::string> NextControl(uint32_t milliseconds) override {
+        return beneath->NextControl(milliseconds);
+    }
 
 private:
     std::shared_ptr<Input> beneath;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,13 @@ public:
     // Not a call of the game's rounds: what it changes is below the keys
     // and counts the game reads, so a recording neither holds nor needs it.
     virtual void ApplySettings(const InputSettings& settings) = 0;
+
+    // The next key, mouse button or pad button pressed within
+    // `milliseconds`, by its name (ControlNames.h; a pad's by SDL's name),
+    // for the Options screen to bind; none when nothing was pressed in
+    // time. What was held before the call does not count. Never made
+    // during a round, never throws.
+    virtual std::optional<std::string> NextControl(uint32_t milliseconds) = 0;
 };
 
 class SoundEffect {

@@ -7,8 +7,12 @@
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "VirtualPad.h"
 #include "engine/platform/sdl/PadFolding.h"
@@ -364,6 +368,51 @@ TEST_F(GamepadTest, AOnThePadAnswersAMessageBoxButAPressFromBeforeItDoesNot) {
     Fl::remove_timeout(nullptr, &watch);
     EXPECT_FALSE(watch.gaveUp) << "A did not close the box";
     EXPECT_GE(open, PRESS_AFTER);
+}
+
+// The Options screen's wait for a binding: the next press, a pad's button
+// or trigger, a key or a mouse button, by its name; a press from before the
+// wait does not count, and nothing in time is none.
+TEST_F(GamepadTest, TheWaitForAControlNamesTheNextPressWhateverItsDevice) {
+    VirtualPad& pad = PlugIn();
+    pad.Press(SDL_CONTROLLER_BUTTON_Y);  // before the wait
+    const auto pressLater = [](std::function<void()> press) {
+        return std::thread([press = std::move(press)] {
+            Wait(0.2);
+            press();
+        });
+    };
+    const auto pushed = [](Uint32 type, const std::function<void(SDL_Event&)>& fill) {
+        return [type, fill] {
+            SDL_Event event{};
+            event.type = type;
+            fill(event);
+            SDL_PushEvent(&event);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        std::optional<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {"pad button", [&] { pad.Press(SDL_CONTROLLER_BUTTON_X); }, "x"},
+        {"trigger", [&] { pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0); }, "righttrigger"},
+        {"key", pushed(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.scancode = SDL_SCANCODE_W; }), "W"},
+        {"mouse button", pushed(SDL_MOUSEBUTTONDOWN, [](SDL_Event& e) { e.button.button = SDL_BUTTON_RIGHT; }),
+         "Mouse2"},
+        {"nothing", [] {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::thread presser = pressLater(c.press);
+        const double start = Seconds();
+        EXPECT_EQ(input->NextControl(1000), c.named);
+        presser.join();
+        if (!c.named) {
+            EXPECT_GE(Seconds() - start, 0.99);
+        }
+    }
 }
 
 }  // namespace

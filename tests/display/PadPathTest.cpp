@@ -2,7 +2,8 @@
 // start window (resolution by the d-pad, "ENTER" by A), the menu, a round
 // (walk onto the weapon, aim with the right stick, fire with the trigger
 // until the bot is fragged), Start to end the round, B to leave the
-// highscore screen, and "Exit game" chosen by the d-pad and A. The program
+// highscore screen, the Options screen worked by the d-pad, A and B, and
+// "Exit game" chosen by the d-pad and A. The program
 // ends itself, so the path runs in a process of its own: a death test in
 // gtest's "threadsafe" style, which starts the test program afresh. What
 // the path reached goes to stderr, which the test matches.
@@ -25,6 +26,7 @@
 #include "TappedPlatform.h"
 #include "VirtualPad.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "files/OptionsFile.h"
 #include "game/Game.h"
 #include "game/HighscoreTable.h"
 #include "start/StartForm.h"
@@ -166,9 +168,29 @@ private:
         Tap(SDL_CONTROLLER_BUTTON_B);
         Do([] { Note("highscore left"); });
         Pause(0.3);
+        // Options, by the d-pad, A and B alone: the mouse a step faster,
+        // the pad firing with the trigger only, B saving and leaving.
         for (int item = 0; item < 3; ++item) {
             Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         }
+        Tap(SDL_CONTROLLER_BUTTON_A);
+        Pause(0.3);
+        for (int line = 0; line < static_cast<int>(Setting::Sensitivity) + 1; ++line) {
+            Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        }
+        Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        for (int line = static_cast<int>(Setting::Sensitivity); line < static_cast<int>(Setting::PadFire); ++line) {
+            Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        }
+        Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        Tap(SDL_CONTROLLER_BUTTON_B);
+        Pause(0.3);
+        Do([this] {
+            const Options saved = ReadOptions(OptionsFilePath(), std::cerr);
+            Note("options sensitivity " + saved.Text(Setting::Sensitivity) + ", pad fire " +
+                 saved.Text(Setting::PadFire) + ", kept " + (saved == game.PlayerOptions() ? "yes" : "no"));
+        });
+        Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         Do([this] {
             Note("exit chosen");
             pad.Press(SDL_CONTROLLER_BUTTON_A);
@@ -262,7 +284,8 @@ TEST(PadPathTest, TheWholeProgramIsPlayedWithAGamepadAlone) {
                 "pad path: start window.*pad path: menu, settings saved with resolution 1\n.*pad path: "
                 "round.*pad path: frag BOT (FAST )?FRAG.*"
                 "pad path: screenshot.*pad path: start pressed.*pad path: table Pad [1-9][0-9]*.*"
-                "pad path: highscore left.*pad path: exit chosen");
+                "pad path: highscore left.*pad path: options sensitivity 1.1, pad fire righttrigger, kept yes.*"
+                "pad path: exit chosen");
 }
 
 }  // namespace

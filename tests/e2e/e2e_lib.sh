@@ -231,15 +231,15 @@ region_differs() {
     [ "$(pixels checksum "$@")" != "$before" ]
 }
 
-# The menu's four items stand in lines of MENU_LINE_HEIGHT pixels centred
+# The menu's five items stand in lines of MENU_LINE_HEIGHT pixels centred
 # on the screen, the chosen one in red: menu_highlight prints its number.
 # (Without its background picture the menu stands on whatever the screen
 # showed before, so only the red is looked at.)
 MENU_LINE_HEIGHT=40
 menu_highlight() {
     local line top
-    for line in 0 1 2 3; do
-        top=$(( screen_height / 2 - MENU_LINE_HEIGHT * (2 - line) ))
+    for line in 0 1 2 3 4; do
+        top=$(( screen_height / 2 - MENU_LINE_HEIGHT * 5 / 2 + MENU_LINE_HEIGHT * line ))
         if [ "$(pixels count 255 0 0 0 "$top" "$screen_width" "$MENU_LINE_HEIGHT")" -gt 0 ]; then
             echo "$line"
             return 0
@@ -252,7 +252,7 @@ highlight_moved_from() {
     now=$(menu_highlight) && [ "$now" != "$1" ]
 }
 
-# menu_select ITEM: Up or Down until the menu shows ITEM (0 to 3) in red.
+# menu_select ITEM: Up or Down until the menu shows ITEM (0 to 4) in red.
 # The menu takes an arrow only once it has seen both arrows up since the
 # last one, so a press that comes too soon after the last is ignored: each
 # press is judged by the highlight it moves, and made again when it moved
@@ -281,7 +281,7 @@ menu_select() {
 
 # "Exit game" chosen and Return pressed; the caller waits for the end.
 exit_from_menu() {
-    menu_select 3
+    menu_select 4
     press Return
 }
 

@@ -42,7 +42,7 @@ press_until 10 Return credits_show || { screenshot no_credits; fail "the credits
 screenshot credits
 press_until 10 Escape menu_shows || fail "Escape did not return to the menu"
 
-echo "== Down, Return on Exit game end the program with status 0"
+echo "== Down, Down, Return on Exit game end the program with status 0"
 [ "$(menu_highlight)" = 2 ] || fail "the menu came back with item $(menu_highlight) chosen, not the credits"
 exit_from_menu
 wait_for_end 10

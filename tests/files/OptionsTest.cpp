@@ -86,7 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{Setting::WindowHeight, "720", "720", false}, ValueCase{Setting::MaxFps, "0", "0", false},
         ValueCase{Setting::MaxFps, "VSync", "vsync", false}, ValueCase{Setting::MaxFps, "30", "30", false},
         ValueCase{Setting::MaxFps, "500", "500", false}, ValueCase{Setting::MaxFps, "29", "0", true},
-        ValueCase{Setting::MaxFps, "-0", "0", true}),
+        ValueCase{Setting::MaxFps, "-0", "0", true},
+        // The world table: off, or a web address of bounded length.
+        ValueCase{Setting::Board, "https://table.example:8080/x", "https://table.example:8080/x", false},
+        ValueCase{Setting::Board, "http://127.0.0.1:5000", "http://127.0.0.1:5000", false},
+        ValueCase{Setting::Board, "Off", "", false}, ValueCase{Setting::Board, "", "", false},
+        ValueCase{Setting::Board, "ftp://table.example", "", true},
+        ValueCase{Setting::Board, "https://", "", true},
+        ValueCase{Setting::Board, "https://a b.example", "", true},
+        ValueCase{Setting::Board, "table.example", "", true},
+        ValueCase{Setting::Board, "https://" + std::string(192, 'a'), "https://" + std::string(192, 'a'),
+                  false},
+        ValueCase{Setting::Board, "https://" + std::string(193, 'a'), "", true}),
     PrintValueCase);
 
 TEST(Options, DefaultsAreTheGameAsItAlwaysPlayed) {
@@ -168,6 +179,25 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{Setting::WindowWidth, "640", -1, ""}, StepCase{Setting::MaxFps, "0", +1, "vsync"},
         StepCase{Setting::MaxFps, "vsync", +1, "30"}, StepCase{Setting::MaxFps, "30", -1, "vsync"},
         StepCase{Setting::MaxFps, "vsync", -1, "0"}, StepCase{Setting::MaxFps, "0", -1, "0"},
-        StepCase{Setting::MaxFps, "60", +1, "70"}, StepCase{Setting::Forward, "W", +1, "W"}));
+        StepCase{Setting::MaxFps, "60", +1, "70"},
+        // Bindings go round their choices; from another value to the first.
+        StepCase{Setting::Forward, "W", +1, "Keypad 8"}, StepCase{Setting::Forward, "Up", -1, "Keypad 8"},
+        StepCase{Setting::Forward, "Keypad 8", +1, "Up"}, StepCase{Setting::Forward, "Q, E", +1, "Up"},
+        StepCase{Setting::PadEnd, "start, back", +1, "start"},
+        // An address is switched on the screen, never stepped.
+        StepCase{Setting::Board, "http://table.example", +1, "http://table.example"}));
+
+TEST(Options, AStepPassesOverAChoiceBoundToAnotherAction) {
+    Options options;
+    ASSERT_EQ(options.Set(Setting::Back, "W"), "");
+    options.Step(Setting::Forward, +1);
+    EXPECT_EQ(options.Text(Setting::Forward), "Keypad 8");
+    // Every choice taken elsewhere: the binding stays.
+    ASSERT_EQ(options.Set(Setting::PadFire, "x"), "");
+    ASSERT_EQ(options.Set(Setting::PadEnd, "y"), "");
+    ASSERT_EQ(options.Set(Setting::PadFire, "a"), "");
+    options.Step(Setting::PadEnd, +1);
+    EXPECT_EQ(options.Text(Setting::PadEnd), "start, back");
+}
 
 }  // namespace

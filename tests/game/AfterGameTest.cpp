@@ -36,8 +36,8 @@ TEST(AfterGameTest, MouseAndSoundsAreReleasedBeforeTheTableIsUpdated) {
     world.clockStep = 100.0f;
     ScriptedPlayer player(*env.game, world);
     player.MenuPresses = {Keys({platform::KEY_RETURN}), Keys({platform::KEY_DOWN}),
-                          Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
-                          Keys({platform::KEY_RETURN})};
+                          Keys({platform::KEY_DOWN}),   Keys({platform::KEY_DOWN}),
+                          Keys({platform::KEY_DOWN}),   Keys({platform::KEY_RETURN})};
 
     std::string tableBefore = FileText(table);
     std::vector<std::string> sequence;

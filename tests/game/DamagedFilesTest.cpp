@@ -184,8 +184,8 @@ protected:
     static int PlayOneRound(Fresh& fresh) {
         fresh.platform.world.clockStep = 50.0f;
         ScriptedPlayer player(fresh.game, fresh.platform.world);
-        player.MenuPresses = {Keys({KEY_RETURN}), Keys({KEY_DOWN}), Keys({KEY_DOWN}), Keys({KEY_DOWN}),
-                              Keys({KEY_RETURN})};
+        player.MenuPresses = {Keys({KEY_RETURN}), Keys({KEY_DOWN}), Keys({KEY_DOWN}),
+                              Keys({KEY_DOWN}),   Keys({KEY_DOWN}), Keys({KEY_RETURN})};
         return player.Run("Ann");
     }
 

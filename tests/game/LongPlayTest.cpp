@@ -173,8 +173,8 @@ TEST(LongPlay, TwoHundredRoundsThroughTheMenuKeepLightingMemoryAndHighscoresInCh
     for (int round = 0; round < ROUNDS; ++round) {
         player.MenuPresses.push_back(Keys({KEY_RETURN}));
     }
-    player.MenuPresses.insert(player.MenuPresses.end(),
-                              {Keys({KEY_DOWN}), Keys({KEY_DOWN}), Keys({KEY_DOWN}), Keys({KEY_RETURN})});
+    player.MenuPresses.insert(player.MenuPresses.end(), {Keys({KEY_DOWN}), Keys({KEY_DOWN}), Keys({KEY_DOWN}),
+                                                         Keys({KEY_DOWN}), Keys({KEY_RETURN})});
     RoundScript script;
     RoundLighting lastRound;
     player.DuringGame = [&](testplatform::TestWorld& fake) {

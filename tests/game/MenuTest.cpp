@@ -22,7 +22,7 @@ using platform::KEY_UP;
 using platform::KeyboardState;
 using testplatform::Keys;
 
-const std::array<std::string, 4> ITEMS = {"Start a new game", "Highscore", "Credits", "Exit game"};
+const std::array<std::string, 5> ITEMS = {"Start a new game", "Highscore", "Credits", "Options", "Exit game"};
 const KeyboardState NONE = Keys({});
 const KeyboardState UP = Keys({KEY_UP});
 const KeyboardState DOWN = Keys({KEY_DOWN});
@@ -91,7 +91,9 @@ TEST_F(MenuTest, ArrowsMoveOnePlacePerPressAndStopAtTheEnds) {
     const std::vector<LatchCase> cases = {
         {"Down held", {DOWN, DOWN, DOWN, DOWN, DOWN}, {1}},
         {"Down pressed three times", {DOWN, NONE, DOWN, NONE, DOWN}, {1, 2, 3}},
-        {"Down at Exit game", {DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN}, {1, 2, 3}},
+        {"Down at Exit game",
+         {DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN},
+         {1, 2, 3, 4}},
         {"Up at Start a new game", {UP, NONE, UP, NONE}, {0}},
         {"Up back to the top", {DOWN, NONE, DOWN, NONE, UP, NONE, UP, NONE, UP}, {1, 2, 1, 0}},
         // The latch is shared: a second arrow while the first is held does
@@ -108,12 +110,13 @@ TEST_F(MenuTest, ArrowsMoveOnePlacePerPressAndStopAtTheEnds) {
     }
 }
 
-TEST_F(MenuTest, ItemsStandCentredInABlockOfFourLines) {
+TEST_F(MenuTest, ItemsStandCentredInABlockOfFiveLines) {
     RunPasses({NONE});
     const auto& texts = env.World().texts;
-    ASSERT_EQ(texts.size(), 4u);
-    const std::array<std::array<int, 2>, 4> positions = {{{160, 160}, {230, 200}, {250, 240}, {230, 280}}};
-    for (size_t item = 0; item < 4; ++item) {
+    ASSERT_EQ(texts.size(), 5u);
+    const std::array<std::array<int, 2>, 5> positions = {
+        {{160, 140}, {230, 180}, {250, 220}, {250, 260}, {230, 300}}};
+    for (size_t item = 0; item < 5; ++item) {
         EXPECT_EQ(texts[item].surface, "Primary");
         EXPECT_EQ(texts[item].text, ITEMS[item]);
         EXPECT_EQ(texts[item].x, positions[item][0]) << ITEMS[item];
@@ -136,13 +139,15 @@ TEST_F(MenuTest, ReturnHeldAfterAnActionChoosesAgain) {
                                  NONE,
                                  DOWN,
                                  NONE,
+                                 DOWN,
+                                 NONE,
                                  RETURN};
     EXPECT_EQ(RunToExit(), 0);
 
     EXPECT_EQ(CountTexts(env.World(), "CREDITS"), 2);
     EXPECT_EQ(CountTexts(env.World(), "ESC to continue"), 2);
     // Drawn again after each action with the selection kept, then moved on.
-    EXPECT_EQ(Highlights(env.World()), (std::vector<int>{1, 2, 2, 2, 3}));
+    EXPECT_EQ(Highlights(env.World()), (std::vector<int>{1, 2, 2, 2, 3, 4}));
 }
 
 TEST_F(MenuTest, EveryPassWithNothingToDoSleepsUntilInputInsteadOfSpinning) {
@@ -160,7 +165,7 @@ TEST_F(MenuTest, TheCreditsSleepBetweenLooksAndLeaveAtOnceOnEscape) {
 
 TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
     env.World().cursorVisible = false;
-    env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER})};
+    env.World().keyboardReads = {DOWN, NONE, DOWN, NONE, DOWN, NONE, DOWN, NONE, Keys({KEY_NUMPAD_ENTER})};
     EXPECT_EQ(RunToExit(), 0);
 
     // The named steps in their order: the cursor back and the full screen
@@ -181,7 +186,7 @@ TEST_F(MenuTest, ExitShutsDownBeforeEndingTheProgram) {
 
 TEST_F(MenuTest, CreditsWaitForEscapeAndHighscoreWorksWithoutAFile) {
     env.World().keyboardReads = {
-        DOWN, NONE, DOWN, RETURN, Keys({KEY_ESCAPE}), UP, RETURN, Keys({KEY_ESCAPE}), NONE,
+        DOWN, NONE, DOWN, RETURN, Keys({KEY_ESCAPE}), UP, RETURN, Keys({KEY_ESCAPE}), NONE, DOWN, NONE,
         DOWN, NONE, DOWN, RETURN};
     EXPECT_EQ(RunToExit(), 0);
 
@@ -223,7 +228,7 @@ protected:
 };
 
 TEST_F(MenuGameTest, OnlyTheFirstGameSetsUpTheBloodPool) {
-    EXPECT_EQ(PlayUser({RETURN, RETURN, DOWN, DOWN, DOWN, RETURN}), 0);
+    EXPECT_EQ(PlayUser({RETURN, RETURN, DOWN, DOWN, DOWN, DOWN, RETURN}), 0);
 
     EXPECT_EQ(textsDrawn["Loading - please wait..."], 2);
     EXPECT_EQ(textsDrawn["This game: 0 points"], 2);

@@ -4,6 +4,7 @@
 
 #include "WeaponFixture.h"
 #include "engine/Math.h"
+#include "game/PlayerOptions.h"
 #include "game/WeaponPickup.h"
 #include "support/VectorExpectations.h"
 
@@ -138,6 +139,47 @@ TEST_F(WeaponFixture, FlashAndJoltOnEvenFramesOnly) {
     Update();  // frame 3
     EXPECT_FLOAT_EQ(game.player.Eye.y, 2.8f);
     EXPECT_FALSE(FlashSlot().enabled);
+}
+
+// The player's flash strength dims the light's colour and nothing else: the
+// same calls in the same order, the same jolt, the same frames lit.
+TEST_F(WeaponFixture, FlashStrengthScalesOnlyTheLightsColour) {
+    struct Seen {
+        std::vector<std::string> calls;
+        std::vector<float> eyeHeights;
+        ColorValue colour;
+    };
+    const auto fire = [&](const char* flash) {
+        Options options;
+        EXPECT_EQ(options.Set(Setting::Flash, flash), "");
+        game.weapon.FlashStrength = FlashStrengthOf(options);
+        HoldReadyWeapon();
+        game.weapon.State = WeaponState::Firing;
+        frameNumber = 1;
+        const size_t callsBefore = env.World().calls.size();
+        Seen seen;
+        for (int frame = 0; frame < 4; ++frame) {
+            Update();
+            seen.eyeHeights.push_back(game.player.Eye.y);
+        }
+        seen.calls.assign(env.World().calls.begin() + static_cast<std::ptrdiff_t>(callsBefore),
+                          env.World().calls.end());
+        seen.colour = FlashSlot().light.diffuse;
+        return seen;
+    };
+    const Seen full = fire("100");
+    const LightRecord own = gameplaytest::WeaponLight();
+    EXPECT_EQ(full.colour.g, own.diffuse.g);
+    for (const auto& [flash, share] : {std::pair{"50", 0.5f}, std::pair{"0", 0.0f}}) {
+        SCOPED_TRACE(flash);
+        const Seen dimmed = fire(flash);
+        EXPECT_EQ(dimmed.calls, full.calls);
+        EXPECT_EQ(dimmed.eyeHeights, full.eyeHeights);
+        EXPECT_FLOAT_EQ(dimmed.colour.r, own.diffuse.r * share);
+        EXPECT_FLOAT_EQ(dimmed.colour.g, own.diffuse.g * share);
+        EXPECT_FLOAT_EQ(dimmed.colour.b, own.diffuse.b * share);
+        EXPECT_EQ(dimmed.colour.a, own.diffuse.a);
+    }
 }
 
 // The fire button's step on its own; where it stands in the frame, and so

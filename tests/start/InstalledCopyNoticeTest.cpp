@@ -43,7 +43,8 @@ protected:
         view.name = "Ann";
         ScriptedPlayer player(game, platform.world);
         player.MenuPresses = {Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
-                              Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
+                              Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
+                              Keys({platform::KEY_RETURN})};
         EXPECT_EQ(player.RunFrom([&] { EnterGame(game, view); }), 0);
         return platform.world.messageBoxes;
     }

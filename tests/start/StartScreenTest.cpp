@@ -41,7 +41,8 @@ protected:
         ScriptedPlayer player(game, World());
         player.KeepLogs = true;
         player.MenuPresses = {Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
-                              Keys({platform::KEY_DOWN}), Keys({platform::KEY_RETURN})};
+                              Keys({platform::KEY_DOWN}), Keys({platform::KEY_DOWN}),
+                              Keys({platform::KEY_RETURN})};
         return player.RunFrom([&] { EnterGame(game, view); });
     }
 

@@ -79,6 +79,7 @@ public:
     void Rumble(float, uint32_t) override {}
     // The pilot plays the game's own keys and counts.
     void ApplySettings(const InputSettings&) override {}
+    std::optional<std::string> NextControl(uint32_t) override { return std::nullopt; }
 
 private:
     Pilot*& pilot;

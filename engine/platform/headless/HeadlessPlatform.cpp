@@ -171,6 +171,7 @@ public:
     PadPresses TakePadPresses() override { return {}; }
     void Rumble(float, uint32_t) override {}
     void ApplySettings(const InputSettings&) override {}
+    std::optional<std::string> NextControl(uint32_t) override { return std::nullopt; }
 };
 
 class SilentEffect : public SoundEffect {

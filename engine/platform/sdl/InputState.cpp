@@ -10,21 +10,6 @@ namespace {
 
 constexpr uint8_t DOWN = 0x80;
 
-// SDL numbers left 1, middle 2, right 3, the side buttons 4 and 5; the
-// game counts left 0, right 1, middle 2, first side button 3, and the
-// player's options name them Mouse1 to Mouse5 in the game's order. -1 for
-// buttons beyond those.
-int ButtonIndex(uint8_t sdlButton) {
-    switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        case SDL_BUTTON_X1: return 3;
-        case SDL_BUTTON_X2: return 4;
-        default: return -1;
-    }
-}
-
 // The key each action of a round presses; fire presses mouse button 0.
 constexpr int ACTION_KEYS[platform::ROUND_ACTION_COUNT] = {
     platform::KEY_UP, platform::KEY_DOWN, platform::KEY_LEFT, platform::KEY_RIGHT, -1, platform::KEY_ESCAPE,
@@ -58,7 +43,7 @@ void InputState::Handle(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: wheel += event.wheel.y; break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            const int index = ButtonIndex(event.button.button);
+            const int index = MouseButtonIndex(event.button.button);
             if (index < 0) {
                 break;
             }

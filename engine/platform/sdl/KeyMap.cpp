@@ -62,4 +62,15 @@ uint8_t PcScanCode(SDL_Scancode scancode) {
     return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? TABLE[scancode] : 0;
 }
 
+int MouseButtonIndex(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_X1: return 3;
+        case SDL_BUTTON_X2: return 4;
+        default: return -1;
+    }
+}
+
 }  // namespace sdlplatform

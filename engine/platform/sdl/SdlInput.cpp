@@ -67,4 +67,8 @@ void SdlInput::ApplySettings(const platform::InputSettings& settings) {
     session->Input().ApplySettings(settings);
 }
 
+std::optional<std::string> SdlInput::NextControl(uint32_t milliseconds) {
+    return session->NextControl(milliseconds);
+}
+
 }  // namespace sdlplatform

@@ -48,6 +48,7 @@ public:
     platform::PadPresses TakePadPresses() override;
     void Rumble(float strength, uint32_t milliseconds) override;
     void ApplySettings(const platform::InputSettings& settings) override;
+    std::optional<std::string> NextControl(uint32_t milliseconds) override;
 
 private:
     std::shared_ptr<Session> session;

@@ -8,6 +8,7 @@
 #include "engine/Failure.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/PadMappings.h"
+#include "engine/platform/sdl/PressedControl.h"
 #include "engine/platform/sdl/ProcessEnds.h"
 
 namespace sdlplatform {
@@ -87,19 +88,42 @@ TextCache& Session::Texts() {
 void Session::Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            quitRequested = true;
-        } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-            // The window took its full-screen size or was uncovered: the
-            // picture on it is stale or scaled for the old size.
-            visibleChanged = true;
-        }
-        input.Handle(event);
+        Take(event);
     }
     if (visibleChanged) {
         PresentVisible();
     }
+}
+
+void Session::Take(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        quitRequested = true;
+    } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        // The window took its full-screen size or was uncovered: the
+        // picture on it is stale or scaled for the old size.
+        visibleChanged = true;
+    }
+    input.Handle(event);
+}
+
+std::optional<std::string> Session::NextControl(uint32_t milliseconds) {
+    Pump();
+    const uint64_t deadline = SDL_GetTicks64() + milliseconds;
+    for (uint64_t now = SDL_GetTicks64(); now < deadline && !quitRequested; now = SDL_GetTicks64()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) == 0) {
+            continue;
+        }
+        Take(event);
+        if (std::optional<std::string> name = PressedControlName(event)) {
+            return name;
+        }
+        if (visibleChanged) {
+            PresentVisible();
+        }
+    }
+    return std::nullopt;
 }
 
 bool Session::TakeQuitRequest() {

@@ -3,7 +3,10 @@
 // context, the flat drawing program, the fonts, the input state fed by
 // SDL's events (keyboard, mouse and gamepads), and which picture is on the
 // screen.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/platform/sdl/Canvas.h"
 #include "engine/platform/sdl/InputState.h"
@@ -34,6 +37,11 @@ public:
     // A close request from the desktop, or a signal telling the program to
     // end, since the last call.
     bool TakeQuitRequest();
+    // Waits up to `milliseconds` for the next press of a key, mouse button
+    // or pad control and names it (PressedControl.h); every event on the
+    // way still reaches the input state. None on time out or a close
+    // request, which stays noted.
+    std::optional<std::string> NextControl(uint32_t milliseconds);
 
     // The SDL display that holds the desktop point; the first one when none
     // does. The modes are listed from it and the render window goes full
@@ -50,6 +58,7 @@ public:
 
 private:
     void OpenGamepads();
+    void Take(const SDL_Event& event);
 
     std::unique_ptr<RenderWindow> window;
     std::unique_ptr<Canvas> canvas;

@@ -377,6 +377,15 @@ public:
     }
     // Kept, not logged: the player's options change no call of the game's.
     void ApplySettings(const InputSettings& settings) override { world.inputSettings = settings; }
+    std::optional<std::string> NextControl(uint32_t milliseconds) override {
+        world.calls.push_back("Input.NextControl(" + std::to_string(milliseconds) + ")");
+        if (world.nextControls.empty()) {
+            return std::nullopt;
+        }
+        std::optional<std::string> control = world.nextControls.front();
+        world.nextControls.pop_front();
+        return control;
+    }
 
 private:
     TestWorld& world;

@@ -113,6 +113,9 @@ struct TestWorld {
     std::deque<float> randomValues;
     // Pad presses handed out one set per look; none once it is empty.
     std::deque<platform::PadPresses> padPresses;
+    // The controls NextControl hands out, one a call (none: nothing pressed
+    // in time); none once it is empty.
+    std::deque<std::optional<std::string>> nextControls;
     // The player's options for the input as last applied.
     platform::InputSettings inputSettings;
     // The last volume and flip pacing set, and the waits for an event.
