@@ -156,6 +156,10 @@ void RunAction(MenuState& menu) {
         case MenuItem::Options:
             ShowOptionsScreen(menu.game, menu.background,
                               OptionsScreenPlace{OptionsFilePath(), std::cerr, menu.lastBoardAddress});
+            // The world table switched on, off or to another address acts at once.
+            if (menu.game.WorldTable() != nullptr) {
+                menu.game.WorldTable()->UseBoard(menu.game.PlayerOptions().BoardAddress());
+            }
             break;
         case MenuItem::Exit: ExitProgram(menu); break;
     }

@@ -109,6 +109,9 @@ void EnterGame(Game& game, StartView& view) {
 
     game.SetPlayerOptions(ReadOptions(OptionsFilePath(), std::cerr));
     ApplyOptions(engine, game.PlayerOptions());
+    if (game.WorldTable() != nullptr) {
+        game.WorldTable()->UseBoard(game.PlayerOptions().BoardAddress());
+    }
     SwitchToRenderWindow(engine, view);
     BringUpServices(engine, setup);
     SkipOnFailure([&] { engine.Renderer().SetProjection(0.01f, 1000.0f); });

@@ -2,7 +2,8 @@
 # The game with a world table, on the real program and a real tarvex-board:
 # a round played with the board set is sent in the background, verified as
 # a ranked round, and its world rank stands under the highscore table; with
-# the board away the round waits in Outbox/ and goes at the next start;
+# the board (set in options.ini this time) away the round waits in Outbox/
+# and goes at the next start;
 # with no board set the program opens no network socket at all (strace
 # watches every socket it makes, and sees the one a board needs).
 #
@@ -69,22 +70,26 @@ leave_from_highscore
 [ "$(waiting_rounds)" -eq 0 ] || fail "the sent round still waits in the outbox"
 grep -q 'AF_INET' "$work/sockets.board" || fail "strace saw no network socket even with a board"
 
-echo "== The board away: the round waits in Outbox/ and goes at the next start"
+echo "== The board away, set in options.ini: the round waits in Outbox/ and goes at the next start"
 stop_board
+mkdir -p "$XDG_CONFIG_HOME/tarvex"
+printf '[online]\nboard = %s\n' "$url" >"$XDG_CONFIG_HOME/tarvex/options.ini"
 rm -f "$game/Data/Setting.dat"
-play_frag_round Bea "$game/tarvex" --board "$url"
+play_frag_round Bea "$game/tarvex"
 wait_until 30 test "$(waiting_rounds)" -eq 1 || fail "the round is not in the outbox"
 sleep 1.5
 screenshot world_not_sent
 [ "$(world_line_black)" -gt 50 ] || fail "no world line says the round was not sent"
 leave_from_highscore
 start_board
-start_program "$game/tarvex" --board "$url"
-wait_for_start_window
+launch "$game"
+enter_name Bea
+wait_until 20 menu_shows || fail "the menu did not show"
 wait_until 60 test "$(waiting_rounds)" -eq 0 || fail "the waiting round was not sent at the start"
 wait_until 60 on_table all Bea || fail "the waiting round did not reach the table"
-kill -TERM "$game_pid"
+exit_from_menu
 wait_for_end 10
+rm "$XDG_CONFIG_HOME/tarvex/options.ini"
 
 echo "== No board set: no network socket, no world line"
 stop_board
