@@ -399,8 +399,8 @@ TEST_F(GamepadTest, TheWaitForAControlNamesTheNextPressWhateverItsDevice) {
         {"pad button", [&] { pad.Press(SDL_CONTROLLER_BUTTON_X); }, "x"},
         {"trigger", [&] { pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0); }, "righttrigger"},
         {"key", pushed(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.scancode = SDL_SCANCODE_W; }), "W"},
-        {"mouse button", pushed(SDL_MOUSEBUTTONDOWN, [](SDL_Event& e) { e.button.button = SDL_BUTTON_RIGHT; }),
-         "Mouse2"},
+        {"mouse button",
+         pushed(SDL_MOUSEBUTTONDOWN, [](SDL_Event& e) { e.button.button = SDL_BUTTON_RIGHT; }), "Mouse2"},
         {"nothing", [] {}, std::nullopt},
     };
     for (const Case& c : cases) {

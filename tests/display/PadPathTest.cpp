@@ -179,7 +179,8 @@ private:
             Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         }
         Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-        for (int line = static_cast<int>(Setting::Sensitivity); line < static_cast<int>(Setting::PadFire); ++line) {
+        for (int line = static_cast<int>(Setting::Sensitivity); line < static_cast<int>(Setting::PadFire);
+             ++line) {
             Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         }
         Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -280,12 +281,13 @@ void RunTheProgramWithThePadAlone() {
 
 TEST(PadPathTest, TheWholeProgramIsPlayedWithAGamepadAlone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunTheProgramWithThePadAlone(), ::testing::ExitedWithCode(0),
-                "pad path: start window.*pad path: menu, settings saved with resolution 1\n.*pad path: "
-                "round.*pad path: frag BOT (FAST )?FRAG.*"
-                "pad path: screenshot.*pad path: start pressed.*pad path: table Pad [1-9][0-9]*.*"
-                "pad path: highscore left.*pad path: options sensitivity 1.1, pad fire righttrigger, kept yes.*"
-                "pad path: exit chosen");
+    EXPECT_EXIT(
+        RunTheProgramWithThePadAlone(), ::testing::ExitedWithCode(0),
+        "pad path: start window.*pad path: menu, settings saved with resolution 1\n.*pad path: "
+        "round.*pad path: frag BOT (FAST )?FRAG.*"
+        "pad path: screenshot.*pad path: start pressed.*pad path: table Pad [1-9][0-9]*.*"
+        "pad path: highscore left.*pad path: options sensitivity 1.1, pad fire righttrigger, kept yes.*"
+        "pad path: exit chosen");
 }
 
 }  // namespace
