@@ -5,9 +5,12 @@
 // and the modifiers that change how an action does it (`--json`). Kept
 // apart from the program entry so that the unit tests can run it.
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "files/Options.h"
 
 enum class ProgramAction {
     Play,
@@ -36,6 +39,8 @@ struct CommandLineOutcome {
     bool json = false;
     // --board URL: the world table's address.
     std::string boardUrl;
+    // --window or --fullscreen for this run; none: the options file decides.
+    std::optional<bool> windowed;
 };
 
 // One row of the command line. An action decides what the program does;
@@ -76,13 +81,25 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
          false,
          {ProgramAction::VerifyReplay},
          [](CommandLineOutcome& outcome) { outcome.json = true; }},
+        {"--window",
+         false,
+         ProgramAction::Play,
+         false,
+         {ProgramAction::Play, ProgramAction::WatchReplay, ProgramAction::TimeReplay},
+         [](CommandLineOutcome& outcome) { outcome.windowed = true; }},
+        {"--fullscreen",
+         false,
+         ProgramAction::Play,
+         false,
+         {ProgramAction::Play, ProgramAction::WatchReplay, ProgramAction::TimeReplay},
+         [](CommandLineOutcome& outcome) { outcome.windowed = false; }},
     };
     return options;
 }
 
 inline void PrintUsage(std::ostream& out) {
     out << "Usage: tarvex [--help | --version | --verify FILE [--json] | --info FILE | --replay FILE |\n"
-           "              --timedemo FILE | --submit FILE --board URL]\n"
+           "              --timedemo FILE | --submit FILE --board URL] [--window | --fullscreen]\n"
            "\n"
            "Tarvex is a small first-person shooter: you play against a bot in a walled\n"
            "level for 90 seconds and score as many points as possible by fragging it:\n"
@@ -152,7 +169,19 @@ inline void PrintUsage(std::ostream& out) {
            "                   status 0 on the table, 1 rejected, 2 not sent, 3 no\n"
            "                   verdict within two minutes\n"
            "    --board URL    with --submit: the table's address, e.g.\n"
-           "                   http://127.0.0.1:8080\n";
+           "                   http://127.0.0.1:8080\n"
+           "  --window         play, --replay or --timedemo in a movable window this\n"
+           "                   time, whatever options.ini says\n"
+           "  --fullscreen     play, --replay or --timedemo full screen this time\n"
+           "\n"
+           "Your options, set on the Options screen (Left/Right step by the steps\n"
+           "below) or in $XDG_CONFIG_HOME/tarvex/options.ini (by default\n"
+           "~/.config/tarvex/options.ini), as [section] key: values; default:\n";
+    for (const SettingRule& rule : SettingRules()) {
+        out << "  [" << rule.section << "] " << rule.key << ": " << rule.meaning << "\n      "
+            << RangeText(rule)
+            << "; default: " << (rule.defaultText.empty() ? "empty" : std::string(rule.defaultText)) << "\n";
+    }
 }
 
 // The program ends at once with `status`.
