@@ -5,9 +5,12 @@
 // and the modifiers that change how an action does it (`--json`). Kept
 // apart from the program entry so that the unit tests can run it.
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "files/Options.h"
 
 enum class ProgramAction {
     Play,
@@ -36,6 +39,8 @@ struct CommandLineOutcome {
     bool json = false;
     // --board URL: the world table's address.
     std::string boardUrl;
+    // --window or --fullscreen for this run; none: the options file decides.
+    std::optional<bool> windowed;
 };
 
 // One row of the command line. An action decides what the program does;
@@ -76,13 +81,26 @@ inline const std::vector<CommandLineOption>& CommandLineOptions() {
          false,
          {ProgramAction::VerifyReplay},
          [](CommandLineOutcome& outcome) { outcome.json = true; }},
+        {"--window",
+         false,
+         ProgramAction::Play,
+         false,
+         {ProgramAction::Play, ProgramAction::WatchReplay, ProgramAction::TimeReplay},
+         [](CommandLineOutcome& outcome) { outcome.windowed = true; }},
+        {"--fullscreen",
+         false,
+         ProgramAction::Play,
+         false,
+         {ProgramAction::Play, ProgramAction::WatchReplay, ProgramAction::TimeReplay},
+         [](CommandLineOutcome& outcome) { outcome.windowed = false; }},
     };
     return options;
 }
 
 inline void PrintUsage(std::ostream& out) {
     out << "Usage: tarvex [--help | --version | --verify FILE [--json] | --info FILE | --replay FILE |\n"
-           "              --timedemo FILE | --submit FILE --board URL] [--board URL]\n"
+           "              --timedemo FILE | --submit FILE --board URL]\n"
+           "              [--board URL] [--window | --fullscreen]\n"
            "\n"
            "Tarvex is a small first-person shooter: you play against a bot in a walled\n"
            "level for 90 seconds and score as many points as possible by fragging it:\n"
@@ -156,7 +174,19 @@ inline void PrintUsage(std::ostream& out) {
            "  --board URL      play with a world table for this run: each round's replay\n"
            "                   goes to it, and the highscore screen shows the round's\n"
            "                   world rank ([online] board in options.ini sets one for\n"
-           "                   every run)\n";
+           "                   every run)\n"
+           "  --window         play, --replay or --timedemo in a movable window this\n"
+           "                   time, whatever options.ini says\n"
+           "  --fullscreen     play, --replay or --timedemo full screen this time\n"
+           "\n"
+           "Your options, set on the Options screen (Left/Right step by the steps\n"
+           "below) or in $XDG_CONFIG_HOME/tarvex/options.ini (by default\n"
+           "~/.config/tarvex/options.ini), as [section] key: values; default:\n";
+    for (const SettingRule& rule : SettingRules()) {
+        out << "  [" << rule.section << "] " << rule.key << ": " << rule.meaning << "\n      "
+            << RangeText(rule)
+            << "; default: " << (rule.defaultText.empty() ? "empty" : std::string(rule.defaultText)) << "\n";
+    }
 }
 
 // The program ends at once with `status`.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/ProcessEnds.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "files/OptionsFile.h"
 #include "game/Game.h"
 #include "online/SubmitReplay.h"
 #include "replay/Playback.h"
@@ -36,6 +38,20 @@ namespace {
 // Every content folder lies beside the program, wherever it is started from.
 std::string ProgramDirectory() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+// A window instead of the full screen, from --window or --fullscreen, else
+// from the options file, before anything is shown. A game reports the
+// file's bad lines as it reads the options for the round; the other
+// actions report them here.
+void ChooseWindow(platform::Platform& platform, const CommandLineOutcome& outcome) {
+    std::ostringstream reportedLater;
+    const Options options =
+        ReadOptions(OptionsFilePath(), outcome.action == ProgramAction::Play ? reportedLater : std::cerr);
+    if (outcome.windowed.value_or(options.Windowed())) {
+        platform.Windows().UseWindow(options.WindowSize(Setting::WindowWidth),
+                                     options.WindowSize(Setting::WindowHeight));
+    }
 }
 
 }  // namespace
@@ -77,6 +93,7 @@ int main(int argc, char** argv) {
         std::cerr << "tarvex: " << error.what() << "\n";
         return 1;
     }
+    ChooseWindow(*sdl, outcome);
     sdlplatform::EndOnLostDisplay();
     sdlplatform::DropLookupsOfGoneWindows();
     if (outcome.action == ProgramAction::WatchReplay) {

@@ -327,6 +327,12 @@ public:
     // a key takes no processor time; it takes no event. Returns at once on
     // the backends without a desktop. Never made during a round.
     virtual void WaitForEvent(uint32_t milliseconds) = 0;
+
+    // From now on the render window is a movable window of width x height
+    // (0: the picture's own size) showing the picture letterboxed, instead
+    // of covering the screen, and the pointer hides only while the mouse is
+    // captured. Made once, before the screen is opened; never throws.
+    virtual void UseWindow(int32_t width, int32_t height) = 0;
 };
 
 class Clock {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "game/PlayerMovement.h"
@@ -204,6 +205,43 @@ TEST(CommandLine, PlayingWithABoardForOneRun) {
     EXPECT_EQ(run.out + run.err, "");
 }
 
+TEST(CommandLine, WindowOrFullScreenGoWithPlayReplayAndTimedemoForThisRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        ProgramAction action;
+        std::optional<bool> windowed;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{}, ProgramAction::Play, std::nullopt},
+                           {{"--window"}, ProgramAction::Play, true},
+                           {{"--fullscreen"}, ProgramAction::Play, false},
+                           {{"--replay", "r", "--window"}, ProgramAction::WatchReplay, true},
+                           {{"--fullscreen", "--timedemo", "r"}, ProgramAction::TimeReplay, false}}) {
+        const ParseResult run = Parse(c.arguments);
+        EXPECT_TRUE(run.outcome.carryOn);
+        EXPECT_EQ(run.outcome.action, c.action);
+        EXPECT_EQ(run.outcome.windowed, c.windowed);
+        EXPECT_EQ(run.out + run.err, "");
+    }
+}
+
+TEST(CommandLine, HelpListsEverySettingWithItsKeyStepsAndDefault) {
+    const ParseResult run = Parse({"--help"});
+    for (const SettingRule& rule : SettingRules()) {
+        const std::string line = "[" + std::string(rule.section) + "] " + std::string(rule.key) + ": ";
+        const size_t at = run.out.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::string entry = run.out.substr(at, run.out.find('\n', run.out.find('\n', at) + 1) - at);
+        EXPECT_NE(entry.find(RangeText(rule)), std::string::npos) << entry;
+        EXPECT_NE(
+            entry.find("default: " + (rule.defaultText.empty() ? "empty" : std::string(rule.defaultText))),
+            std::string::npos)
+            << entry;
+    }
+    EXPECT_NE(run.out.find("--window"), std::string::npos);
+    EXPECT_NE(run.out.find("--fullscreen"), std::string::npos);
+}
+
 TEST(CommandLine, BadCombinationsAreUsageErrors) {
     struct Case {
         std::vector<std::string> arguments;
@@ -229,6 +267,10 @@ TEST(CommandLine, BadCombinationsAreUsageErrors) {
               "tarvex: --board goes only with --submit or no other option"},
              {{"--replay", "a", "--board", "u"},
               "tarvex: --board goes only with --submit or no other option"},
+             {{"--verify", "a", "--window"},
+              "tarvex: --window goes only with no other option, --replay or --timedemo"},
+             {{"--fullscreen", "--submit", "a", "--board", "u"},
+              "tarvex: --fullscreen goes only with no other option, --replay or --timedemo"},
          }) {
         const ParseResult run = Parse(c.arguments);
         EXPECT_FALSE(run.outcome.carryOn) << c.firstLine;
@@ -273,7 +315,7 @@ TEST(CommandLine, AnyOtherArgumentIsAnErrorWithTheUsage) {
 }
 
 TEST(CommandLine, TheErrorNamesTheOffendingArgument) {
-    EXPECT_EQ(Parse({"--fullscreen"}).err.substr(0, 36), "tarvex: unknown argument '--fullscre");
+    EXPECT_EQ(Parse({"--fullscreenish"}).err.substr(0, 36), "tarvex: unknown argument '--fullscre");
     EXPECT_EQ(Parse({"--help", "--bogus"}).err.rfind("tarvex: unknown argument '--bogus'\n", 0), 0u);
 }
 

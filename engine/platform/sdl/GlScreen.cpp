@@ -58,7 +58,7 @@ void GlScreen::EnterFullScreen(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) {
         throw PlatformError("a full-screen picture needs a positive width and height");
     }
-    session->Window().EnterFullScreen();
+    session->Window().EnterFullScreen(width, height);
     modeWidth = width;
     modeHeight = height;
 }

@@ -37,8 +37,12 @@ void InputState::Handle(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEMOTION:
-            motionX += event.motion.xrel;
-            motionY += event.motion.yrel;
+            // Without the focus the pointer is the desktop's: its moves
+            // turn nothing.
+            if (focused) {
+                motionX += event.motion.xrel;
+                motionY += event.motion.yrel;
+            }
             break;
         case SDL_MOUSEWHEEL: wheel += event.wheel.y; break;
         case SDL_MOUSEBUTTONDOWN:
@@ -176,6 +180,11 @@ void InputState::ClearMotion() {
     wheel = 0;
     buttonsLatched = {};
     fireLatched = false;
+}
+
+void InputState::Focus(bool hasFocus) {
+    focused = hasFocus;
+    ClearMotion();
 }
 
 void InputState::CaptureMouse(bool captured) {

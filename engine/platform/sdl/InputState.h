@@ -26,6 +26,10 @@ public:
     void ForgetMouseHistory();
     // The game holds the mouse for a round and lets it go after.
     void CaptureMouse(bool captured);
+    bool MouseCaptured() const { return mouseCaptured; }
+    // The window lost or regained the keyboard focus: without it the
+    // mouse's motion counts for nothing.
+    void Focus(bool hasFocus);
     Gamepads& Pads() { return pads; }
     // The player's controls and look speeds, folded in while the mouse is
     // captured: a bound control presses the key or button of its action,
@@ -54,6 +58,7 @@ private:
     int32_t wheel = 0;
     Gamepads pads;
     bool mouseCaptured = false;
+    bool focused = true;
     // Look time is measured from the previous mouse read.
     uint64_t lookCounter = 0;
     std::array<double, 2> lookCarry = {};

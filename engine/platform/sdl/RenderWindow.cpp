@@ -79,8 +79,23 @@ void RenderWindow::Show() {
     SDL_RaiseWindow(window);
 }
 
-// Full screen covers the display the window stands on.
-void RenderWindow::EnterFullScreen() {
+void RenderWindow::UseWindow(int width, int height) {
+    windowed = true;
+    windowWidth = width;
+    windowHeight = height;
+}
+
+// Full screen covers the display the window stands on; a window takes its
+// size and a border the desktop moves it by, on the same display.
+void RenderWindow::EnterFullScreen(int pictureWidth, int pictureHeight) {
+    if (windowed) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowResizable(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowWidth > 0 ? windowWidth : pictureWidth,
+                          windowHeight > 0 ? windowHeight : pictureHeight);
+        Show();
+        return;
+    }
     PlaceOnScreen();
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Refuse("full screen was refused");

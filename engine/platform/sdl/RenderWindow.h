@@ -24,7 +24,13 @@ public:
     // shows or goes full screen.
     void SetScreen(int displayIndex) { screen = displayIndex; }
     void Show();
-    void EnterFullScreen();
+    // Full screen, or in a window the window shown at its size; the
+    // picture's size is the window's when UseWindow gave none.
+    void EnterFullScreen(int pictureWidth, int pictureHeight);
+    // A movable window of that size (0: the picture's) from the next
+    // EnterFullScreen on.
+    void UseWindow(int width, int height);
+    bool IsWindowed() const { return windowed; }
     // Leaves full screen and hides the window.
     void LeaveFullScreen();
     bool IsFullScreen() const { return fullScreen; }
@@ -44,6 +50,9 @@ private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullScreen = false;
+    bool windowed = false;
+    int windowWidth = 0;
+    int windowHeight = 0;
     int screen = 0;
     std::chrono::steady_clock::duration flipPeriod{};
     std::chrono::steady_clock::time_point nextFlip{};

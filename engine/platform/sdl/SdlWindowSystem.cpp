@@ -101,7 +101,12 @@ void SdlWindowSystem::OnPadPoll(void* windows) {
     Fl::repeat_timeout(PAD_POLL_SECONDS, OnPadPoll, windows);
 }
 
+void SdlWindowSystem::UseWindow(int32_t width, int32_t height) { session->Window().UseWindow(width, height); }
+
+// In a window the pointer stays the desktop's outside rounds; a round's
+// captured mouse hides it by relative mode.
 void SdlWindowSystem::ShowCursor(bool visible) {
+    visible = visible || session->Window().IsWindowed();
     if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0) {
         throw platform::PlatformError(std::string("the cursor could not be changed: ") + SDL_GetError());
     }

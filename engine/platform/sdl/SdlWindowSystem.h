@@ -24,6 +24,7 @@ public:
     void SetQuitHandler(std::function<void()> handler) override;
     [[noreturn]] void EndProgram(int status) override;
     void WaitForEvent(uint32_t milliseconds) override;
+    void UseWindow(int32_t width, int32_t height) override;
 
 private:
     static void OnQuitSignal(int fd, void* windows);

@@ -103,6 +103,17 @@ void Session::Take(const SDL_Event& event) {
         // The window took its full-screen size or was uncovered: the
         // picture on it is stale or scaled for the old size.
         visibleChanged = true;
+    } else if (event.type == SDL_WINDOWEVENT && window && window->IsWindowed() &&
+               (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+        // In a window a round's pointer goes back to the desktop with the
+        // focus, and comes back with it; the game's mouse stays captured
+        // meanwhile and reads no motion. Full screen keeps it as it was.
+        const bool gained = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (input.MouseCaptured()) {
+            SDL_SetRelativeMouseMode(gained ? SDL_TRUE : SDL_FALSE);
+        }
+        input.Focus(gained);
     }
     input.Handle(event);
 }
