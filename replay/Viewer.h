@@ -38,7 +38,7 @@ inline constexpr double VIEWER_SHORTEST_SLEEP = 0.001;
 // without a picture.
 inline constexpr double LONGEST_UNDRAWN_SECONDS = 0.25;
 // The status line's band at the bottom of the picture.
-inline constexpr int32_t STATUS_HEIGHT = 30;
+inline constexpr int32_t STATUS_HEIGHT = 36;
 
 class Viewer {
 public:
