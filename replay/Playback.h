@@ -94,8 +94,9 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
                         const platform::FontDesc& font, const PlaybackHooks& hooks = {});
 
 // --replay: shows the round at its pace, steered by the viewer's keys
-// (Viewer.h), and keeps its last picture up until Escape; returns the exit status (2 with the reason on `err`
-// when the file cannot be replayed).
+// (Viewer.h), and keeps its last picture up until Escape; returns the
+// exit status (2 with the reason on `err` when the file cannot be
+// replayed).
 int WatchReplay(const std::string& path, const std::string& programDirectory,
                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err);
 

@@ -59,8 +59,6 @@ public:
     // The round starts again from its first frame, nothing of it shown.
     void RoundStartsAgain();
 
-    const ViewerPace& Pace() const { return pace; }
-
 private:
     void TakeCommands();
     std::string StatusText() const;
@@ -68,6 +66,7 @@ private:
 
     ViewerClock& clock;
     std::vector<float> frameTimes;
+    // Held so that the keyboard's input stays open while it is read.
     std::shared_ptr<platform::Input> input;
     std::shared_ptr<platform::Keyboard> keyboard;
     platform::KeyboardState lastKeys = {};
