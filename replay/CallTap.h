@@ -45,6 +45,9 @@ public:
     virtual void ReadMouse(platform::MouseState& mouse, CallRef<void()> real) = 0;
     // The program is about to end, by EndProgram or by the quit handler.
     virtual void ProgramEnds() = 0;
+    // The visible surface is about to flip; `visibleBeneath` is the surface
+    // beneath the tap, so what is drawn on it is no call of the round.
+    virtual void BeforeFlip(platform::Surface& visibleBeneath) { static_cast<void>(visibleBeneath); }
 };
 
 }  // namespace replay

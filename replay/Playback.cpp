@@ -7,15 +7,50 @@
 #include "game/GameLoop.h"
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
+#include "game/MuzzleFlash.h"
 #include "game/TextScreen.h"
 #include "replay/ContentFiles.h"
 #include "replay/GameState.h"
 #include "replay/RecordedText.h"
 #include "replay/ReplayReader.h"
 #include "replay/RoundIdentity.h"
+#include "replay/RoundTimeline.h"
 #include "replay/TappedPlatform.h"
 
 namespace replay {
+
+namespace {
+
+// A reader of the file with the stream it reads, opened anew for each
+// start of the round.
+struct OpenedReplay {
+    explicit OpenedReplay(const std::string& path)
+        : in(std::make_unique<std::ifstream>(OpenReplay(path))),
+          reader(std::make_unique<ReplayReader>(*in)) {}
+    std::unique_ptr<std::ifstream> in;
+    std::unique_ptr<ReplayReader> reader;
+};
+
+// The round from its start again on the same engine, for a skip back: the
+// meshes loaded afresh as before every game, the reset and the recorded
+// start state. The load hands the flash a slot of its own, given back at
+// once: the round uses its recorded slot, lit as the first load left it.
+void StartRoundAgain(Game& game, const std::string& startState) {
+    Zi3v& engine = game.Engine;
+    SkipOnFailure([&] { engine.Audio().Stop(GameSound::Walk); });
+    SkipOnFailure([&] { engine.Audio().Stop(GameSound::Shoot); });
+    LoadLevelObjects(game, false);
+    const LightRecord flash = HeldWeaponLight(game.weapon);
+    engine.Renderer().RemoveLight(game.weapon.FlashLight);
+    SkipOnFailure([&] { ResetGame(game); });
+    RestoreStartState(game, startState);
+    SkipOnFailure([&] {
+        engine.Renderer().UpdateLight(game.weapon.FlashLight, flash);
+        engine.Renderer().EnableLight(game.weapon.FlashLight, true);
+    });
+}
+
+}  // namespace
 
 std::ifstream OpenReplay(const std::string& path) {
     std::error_code error;
@@ -56,9 +91,11 @@ CheckedReplay CheckReplayFile(const std::string& path, const std::string& progra
     std::ifstream in = OpenReplay(path);
     ReplayReader reader(in);
     CheckedReplay checked;
+    RoundTimeline timeline;
     try {
         Event event;
         while (reader.Next(event)) {
+            timeline.Take(event);
         }
         checked.end = reader.End();
     } catch (const ReplayCutShort&) {
@@ -69,6 +106,7 @@ CheckedReplay CheckReplayFile(const std::string& path, const std::string& progra
         throw ReplayFileError("recorded with other game content: " + difference);
     }
     checked.header = reader.Header();
+    checked.frameTimes = timeline.FrameTimes();
     return checked;
 }
 
@@ -80,9 +118,8 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     result.header = checked.header;
     result.recorded = checked.end;
 
-    std::ifstream in = OpenReplay(path);
-    ReplayReader reader(in);
-    RoundReplayer replayer(reader, mode, checked.cutAfterFrame);
+    OpenedReplay opened(path);
+    RoundReplayer replayer(*opened.reader, mode, checked.cutAfterFrame);
     replayer.AtEachFrameBoundary(hooks.frameBoundary);
     TappedPlatform platform(makePlatform(result.header), replayer);
     Zi3v engine(platform);
@@ -95,26 +132,42 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     SkipOnFailure([&] { ResetGame(game); });
     const std::string resetState = SaveStartState(game);
     const float resetElapsed = game.round.Elapsed;
-    RestoreStartState(game, reader.StartState());
+    RestoreStartState(game, opened.reader->StartState());
     result.startsAsReset = StartsAsReset(game, resetState, resetElapsed);
     game.ObserveRounds(&replayer);
+    std::optional<Viewer> viewer;
+    if (mode == RoundReplayer::Mode::Watch) {
+        viewer.emplace(hooks.viewerClock != nullptr ? *hooks.viewerClock : SteadyViewerClock(),
+                       checked.frameTimes, platform.Beneath().OpenInput());
+        replayer.WatchWith(*viewer);
+    }
 
     bool stopped = false;
-    try {
-        const int16_t score = RunGame(game);
-        static_cast<void>(score);
-        result.replayed = TakeEndState(game, Ending::Finished, replayer.RoundFrames());
-    } catch (const RecordingCutOff&) {
-        result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
-    } catch (const RecordingCutShort&) {
-        result.cutAfterFrame = checked.cutAfterFrame;
-        result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
-    } catch (const ReplayDiverged& diverged) {
-        result.replayed = TakeEndState(game, result.recorded.ending, replayer.FramesFinished());
-        result.divergence = Divergence{diverged.frame, diverged.what};
-        result.stoppedAfterFrame = static_cast<uint32_t>(replayer.FramesFinished());
-    } catch (const WatchingStopped&) {
-        stopped = true;
+    for (bool again = true; again;) {
+        again = false;
+        try {
+            const int16_t score = RunGame(game);
+            static_cast<void>(score);
+            result.replayed = TakeEndState(game, Ending::Finished, replayer.RoundFrames());
+        } catch (const RecordingCutOff&) {
+            result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
+        } catch (const RecordingCutShort&) {
+            result.cutAfterFrame = checked.cutAfterFrame;
+            result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
+        } catch (const ReplayDiverged& diverged) {
+            result.replayed = TakeEndState(game, result.recorded.ending, replayer.FramesFinished());
+            result.divergence = Divergence{diverged.frame, diverged.what};
+            result.stoppedAfterFrame = static_cast<uint32_t>(replayer.FramesFinished());
+        } catch (const WatchingStopped&) {
+            stopped = true;
+        } catch (const SeekingBack&) {
+            OpenedReplay fresh(path);
+            replayer.Restart(*fresh.reader);
+            opened = std::move(fresh);
+            viewer->RoundStartsAgain();
+            StartRoundAgain(game, opened.reader->StartState());
+            again = true;
+        }
     }
     replayer.Stop();
     result.roundSeconds = game.round.Elapsed;

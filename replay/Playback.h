@@ -9,10 +9,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/Zi3v.h"
 #include "replay/ReplayFormat.h"
 #include "replay/RoundReplayer.h"
+#include "replay/Viewer.h"
 
 namespace replay {
 
@@ -56,6 +58,8 @@ struct CheckedReplay {
     // The file ends without the round's end: the frames before the cut are
     // whole, and the round replays up to the last of them.
     std::optional<uint32_t> cutAfterFrame;
+    // The round time of each whole frame (RoundTimeline.h).
+    std::vector<float> frameTimes;
 };
 
 // Reads the whole file and checks it against the content beside the
@@ -74,7 +78,10 @@ struct PlaybackHooks {
     // Once the round is over; `stopped` when the watcher stopped it early.
     std::function<void(Zi3v&, bool stopped)> roundOver;
     // When the round begins and after each frame it shows.
-    std::function<void()> frameBoundary;
+    std::function<void(const Game&)> frameBoundary;
+    // Watching: the clock the viewer keeps the pace by; the program's
+    // steady clock when none is given.
+    ViewerClock* viewerClock = nullptr;
 };
 
 // Makes the desktop's close request and a signal end the program wherever
@@ -86,9 +93,10 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
                         const PlatformMaker& makePlatform, RoundReplayer::Mode mode,
                         const platform::FontDesc& font, const PlaybackHooks& hooks = {});
 
-// --replay: shows the round at its pace and keeps its last picture up
-// until Escape; returns the exit status (2 with the reason on `err` when
-// the file cannot be replayed).
+// --replay: shows the round at its pace, steered by the viewer's keys
+// (Viewer.h), and keeps its last picture up until Escape; returns the
+// exit status (2 with the reason on `err` when the file cannot be
+// replayed).
 int WatchReplay(const std::string& path, const std::string& programDirectory,
                 const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err);
 

@@ -1,18 +1,45 @@
 #include "replay/RoundReplayer.h"
 
-#include <thread>
-
 #include "game/Game.h"
-#include "game/GameLoop.h"
 #include "replay/GameState.h"
+#include "replay/Viewer.h"
 
 namespace replay {
 
+namespace {
+
+// The calls that only draw: a frame the viewer passes takes them from the
+// recording without making them.
+bool OnlyDraws(Call call) {
+    switch (call) {
+        case Call::SurfaceDrawText:
+        case Call::SurfaceDrawLine:
+        case Call::SurfaceCopyFrom:
+        case Call::SurfaceFlip:
+        case Call::RendererBeginScene:
+        case Call::RendererClear:
+        case Call::RendererDrawTriangles:
+        case Call::RendererEndScene: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 RoundReplayer::RoundReplayer(ReplayReader& reader, Mode mode, std::optional<uint32_t> cutAfterFrame)
-    : reader(reader), mode(mode), cutAfterFrame(cutAfterFrame) {}
+    : reader(&reader), mode(mode), cutAfterFrame(cutAfterFrame) {}
+
+void RoundReplayer::Restart(ReplayReader& from) {
+    reader = &from;
+    active = false;
+    framesFinished = 0;
+    roundFrames = 0;
+    firstDifference.reset();
+    drawing = true;
+}
 
 void RoundReplayer::Next() {
-    if (!reader.Next(event)) {
+    if (!reader->Next(event)) {
         event.tag = Tag::End;
     }
 }
@@ -39,7 +66,7 @@ std::string RoundReplayer::Describe(const Event& recorded) const {
 
 bool RoundReplayer::Expect(Call call, Tag valueTag) {
     Next();
-    if (event.tag == Tag::End && reader.End().ending == Ending::Interrupted) {
+    if (event.tag == Tag::End && reader->End().ending == Ending::Interrupted) {
         throw RecordingCutOff{};
     }
     if (event.tag == valueTag && (valueTag != Tag::CallDone || event.call == call)) {
@@ -59,6 +86,9 @@ void RoundReplayer::Pass(Call call, CallRef<void()> real) {
     if (!Expect(call, Tag::CallDone)) {
         throw platform::PlatformError(event.error);
     }
+    if (!drawing && OnlyDraws(call)) {
+        return;
+    }
     // The call went through when the round was played: whatever the
     // platform beneath says now, the round goes on as recorded.
     try {
@@ -67,17 +97,16 @@ void RoundReplayer::Pass(Call call, CallRef<void()> real) {
     }
 }
 
-void RoundReplayer::Pace(float seconds) {
-    if (mode != Mode::Watch) {
-        return;
+void RoundReplayer::PaceFrame(int32_t framesDone) {
+    if (viewer != nullptr) {
+        drawing = viewer->BeforeFrame(framesDone);
     }
-    if (!firstReading) {
-        firstReading = seconds;
-        startedAt = std::chrono::steady_clock::now();
-        return;
+}
+
+void RoundReplayer::BeforeFlip(platform::Surface& visibleBeneath) {
+    if (active && drawing && viewer != nullptr) {
+        viewer->BeforeFlip(visibleBeneath, framesFinished + 1);
     }
-    const auto due = startedAt + std::chrono::duration<double>(ElapsedSeconds(*firstReading, seconds));
-    std::this_thread::sleep_until(due);
 }
 
 float RoundReplayer::ReadClock(CallRef<float()> real) {
@@ -87,7 +116,6 @@ float RoundReplayer::ReadClock(CallRef<float()> real) {
     if (!Expect(Call::ClockRead, Tag::Clock)) {
         throw platform::PlatformError(event.error);
     }
-    Pace(event.value);
     return event.value;
 }
 
@@ -106,7 +134,7 @@ void RoundReplayer::ReadKeys(platform::KeyboardState& keys, CallRef<void()> real
         real();
         return;
     }
-    if (mode != Mode::Verify) {
+    if (mode == Mode::Timedemo) {
         try {
             real();
         } catch (const std::exception&) {
@@ -142,26 +170,27 @@ void RoundReplayer::ProgramEnds() {
         return;
     }
     Next();
-    if (event.tag == Tag::End && reader.End().ending == Ending::Interrupted) {
+    if (event.tag == Tag::End && reader->End().ending == Ending::Interrupted) {
         throw RecordingCutOff{};
     }
     Diverge("the program ends where the recording has " + Describe(event));
 }
 
-void RoundReplayer::RoundBegins(const Game&) {
+void RoundReplayer::RoundBegins(const Game& game) {
     active = true;
     framesFinished = 0;
     if (frameBoundary) {
-        frameBoundary();
+        frameBoundary(game);
     }
     if (cutAfterFrame == 0u) {
         throw RecordingCutShort{};
     }
+    PaceFrame(0);
 }
 
 void RoundReplayer::FrameEnds(const Game& game, int32_t frameNumber) {
     Next();
-    if (event.tag == Tag::End && reader.End().ending == Ending::Interrupted) {
+    if (event.tag == Tag::End && reader->End().ending == Ending::Interrupted) {
         throw RecordingCutOff{};
     }
     if (event.tag != Tag::Frame || event.frame != static_cast<uint32_t>(frameNumber)) {
@@ -172,11 +201,12 @@ void RoundReplayer::FrameEnds(const Game& game, int32_t frameNumber) {
     }
     framesFinished = frameNumber;
     if (frameBoundary) {
-        frameBoundary();
+        frameBoundary(game);
     }
     if (cutAfterFrame == static_cast<uint32_t>(frameNumber)) {
         throw RecordingCutShort{};
     }
+    PaceFrame(frameNumber);
 }
 
 void RoundReplayer::RoundEnds(const Game&, int32_t frames, int16_t) {
@@ -185,7 +215,7 @@ void RoundReplayer::RoundEnds(const Game&, int32_t frames, int16_t) {
     if (event.tag != Tag::End) {
         Diverge("the round ends where the recording has " + Describe(event));
     }
-    if (reader.End().ending == Ending::Interrupted) {
+    if (reader->End().ending == Ending::Interrupted) {
         throw RecordingCutOff{};
     }
     active = false;

@@ -10,7 +10,6 @@
 // stops there with ReplayDiverged. A frame whose state differs is noted
 // and the replay goes on, as the recording still matches the calls, so
 // that the replayed score is the game's.
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +20,8 @@
 #include "replay/ReplayReader.h"
 
 namespace replay {
+
+class Viewer;
 
 // Thrown through the game (it is no std::exception, so no step skips it)
 // when the game asks for something the recording does not hold next.
@@ -49,7 +50,8 @@ public:
     enum class Mode {
         // As fast as it goes, with nobody watching.
         Verify,
-        // At the recorded pace; Escape on the real keyboard stops it.
+        // Paced and steered by a Viewer (WatchWith): the frames it passes
+        // run undrawn.
         Watch,
         // Shown as fast as it goes (--timedemo); Escape stops it too.
         Timedemo,
@@ -68,6 +70,8 @@ public:
     // here on. Verifying, the recorded round ended here (a fatal error
     // during the round), so the recording must end here too.
     void ProgramEnds() override;
+    // The viewer's status line goes on the frames it draws.
+    void BeforeFlip(platform::Surface& visibleBeneath) override;
 
     // RoundObserver
     void PlayerNamed(const std::string&) override {}
@@ -85,7 +89,14 @@ public:
     // From now on the platform beneath answers again.
     void Stop() { active = false; }
     // Called when the round begins and after each frame it shows.
-    void AtEachFrameBoundary(std::function<void()> callback) { frameBoundary = std::move(callback); }
+    void AtEachFrameBoundary(std::function<void(const Game&)> callback) {
+        frameBoundary = std::move(callback);
+    }
+    // Watching: the viewer paces the frames and says which are drawn.
+    void WatchWith(Viewer& watcher) { viewer = &watcher; }
+    // The round is replayed again from the start of `from`, a fresh
+    // reader of the same file.
+    void Restart(ReplayReader& from);
 
 private:
     // The next record, which must be a call of kind `call`; false when the
@@ -94,9 +105,10 @@ private:
     void Next();
     [[noreturn]] void Diverge(const std::string& what) const;
     std::string Describe(const Event& recorded) const;
-    void Pace(float seconds);
+    // Asks the viewer, if any, whether the frame after `framesDone` is drawn.
+    void PaceFrame(int32_t framesDone);
 
-    ReplayReader& reader;
+    ReplayReader* reader;
     Mode mode;
     std::optional<uint32_t> cutAfterFrame;
     Event event;
@@ -104,9 +116,10 @@ private:
     int32_t framesFinished = 0;
     int32_t roundFrames = 0;
     std::optional<Divergence> firstDifference;
-    std::optional<float> firstReading;
-    std::chrono::steady_clock::time_point startedAt;
-    std::function<void()> frameBoundary;
+    std::function<void(const Game&)> frameBoundary;
+    Viewer* viewer = nullptr;
+    // Whether this frame's drawing calls reach the platform beneath.
+    bool drawing = true;
 };
 
 }  // namespace replay

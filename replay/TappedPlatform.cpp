@@ -56,6 +56,7 @@ public:
         tap.Pass(Call::SurfaceCopyFrom, [&] { beneath->CopyFrom(Beneath(source)); });
     }
     void Flip() override {
+        tap.BeforeFlip(*beneath);
         tap.Pass(Call::SurfaceFlip, [&] { beneath->Flip(); });
     }
     int32_t Width() const override { return beneath->Width(); }

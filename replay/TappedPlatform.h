@@ -25,6 +25,8 @@ public:
     platform::RandomSource& Random() override;
     std::string ProgramDirectory() const override { return beneath->ProgramDirectory(); }
     std::string UserDataDirectory() const override { return beneath->UserDataDirectory(); }
+    // The platform the calls go to, for what is no call of a round.
+    platform::Platform& Beneath() { return *beneath; }
 
 private:
     class TappedWindows;

@@ -36,7 +36,7 @@ int Timedemo(const std::string& path, const std::string& programDirectory, const
     bool stopped = false;
     PlaybackHooks hooks;
     hooks.engineMade = EndProgramOnQuit;
-    hooks.frameBoundary = [&] {
+    hooks.frameBoundary = [&](const Game&) {
         const Clock::time_point now = Clock::now();
         if (lastBoundary) {
             frameSeconds.push_back(std::chrono::duration<double>(now - *lastBoundary).count());

@@ -52,6 +52,13 @@ inline constexpr int KEY_UP = 200;
 inline constexpr int KEY_LEFT = 203;
 inline constexpr int KEY_RIGHT = 205;
 inline constexpr int KEY_DOWN = 208;
+// The replay viewer's keys besides the arrows and Escape; the pad's
+// shoulder buttons press the keypad's + and -.
+inline constexpr int KEY_MINUS = 12;
+inline constexpr int KEY_EQUALS = 13;
+inline constexpr int KEY_SPACE = 57;
+inline constexpr int KEY_NUMPAD_MINUS = 74;
+inline constexpr int KEY_NUMPAD_PLUS = 78;
 
 // Surface text colours are 0x00BBGGRR.
 inline constexpr uint32_t COLOR_BLACK = 0;

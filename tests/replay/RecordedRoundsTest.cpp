@@ -11,6 +11,7 @@
 #include "engine/platform/test/TestPlatform.h"
 #include "replay/Playback.h"
 #include "start/StartScreen.h"
+#include "support/StillClock.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -73,6 +74,9 @@ TEST(RecordedRounds, WatchingDrawsEachFrameAndEndsOnTheRecordedScore) {
     std::string lastScoreLine;
     int flips = 0;
     replay::PlaybackHooks hooks;
+    // At the recorded pace by a clock that never falls behind it.
+    StillClock clock;
+    hooks.viewerClock = &clock;
     hooks.roundOver = [&](Zi3v&, bool stopped) {
         EXPECT_FALSE(stopped);
         for (const testplatform::TextCall& text : world->texts) {

@@ -19,6 +19,7 @@
 #include "replay/RoundRecorder.h"
 #include "replay/TappedPlatform.h"
 #include "support/GameTestEnvironment.h"
+#include "support/RecordedTestRound.h"
 #include "support/ReplayRewrite.h"
 #include "support/TestFiles.h"
 
@@ -55,16 +56,7 @@ protected:
                 world.heldKeys = {};
             }
         };
-        TappedPlatform platform(std::move(test), recorder);
-        Zi3v engine(platform);
-        BringUpAtSize(engine, 640, 480, TestHudFont());
-        Game game(engine);
-        game.ObserveRounds(&recorder);
-        recorder.PlayerNamed("Tess");
-        LoadLevelObjects(game, true);
-        ResetGame(game);
-        changeStart(game);
-        RunGame(game);
+        RecordTestRound(std::move(test), recorder, "Tess", changeStart);
         return ReplayStore(savesFolder).LastRoundPath();
     }
 

@@ -223,4 +223,21 @@ TEST(InputFoldingTest, ThePadsChosenControlsFireAndEndOnlyInARound) {
     EXPECT_FALSE(OutputsOf(x, false, choices).fire);
 }
 
+// The replay viewer's speed keys, in a round and out of one; a shoulder
+// chosen to fire still fires.
+TEST(InputFoldingTest, TheShouldersPressTheKeypadsPlusAndMinus) {
+    PadChoices choices;
+    choices.fire = PadControlsNamed({"rightshoulder"});
+    const PadControls right = PadControlsOf({PadControl::RightShoulder});
+    const PadControls left = PadControlsOf({PadControl::LeftShoulder});
+    for (const bool inRound : {false, true}) {
+        SCOPED_TRACE(inRound);
+        EXPECT_TRUE(OutputsOf(right, inRound, choices).keys.test(platform::KEY_NUMPAD_PLUS));
+        EXPECT_FALSE(OutputsOf(right, inRound, choices).keys.test(platform::KEY_NUMPAD_MINUS));
+        EXPECT_TRUE(OutputsOf(left, inRound, choices).keys.test(platform::KEY_NUMPAD_MINUS));
+        EXPECT_FALSE(OutputsOf(left, inRound, choices).keys.test(platform::KEY_NUMPAD_PLUS));
+    }
+    EXPECT_TRUE(OutputsOf(right, true, choices).fire);
+}
+
 }  // namespace

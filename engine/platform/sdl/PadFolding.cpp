@@ -162,6 +162,9 @@ PadOutputs OutputsOf(const PadControls& controls, bool inRound, const PadChoices
     press(PadControl::Down, platform::KEY_DOWN);
     press(PadControl::Left, platform::KEY_LEFT);
     press(PadControl::Right, platform::KEY_RIGHT);
+    // The replay viewer's speed; no round or menu reads these keys.
+    press(PadControl::RightShoulder, platform::KEY_NUMPAD_PLUS);
+    press(PadControl::LeftShoulder, platform::KEY_NUMPAD_MINUS);
     if (inRound) {
         out.fire = (controls & choices.fire).any();
         if ((controls & choices.end).any()) {
