@@ -81,13 +81,17 @@ Watched PlayFile(const std::string& file, const std::string& directory, RoundRep
             watched.run[current->frame] = *current;
         }
     };
-    hooks.roundOver = [&](Zi3v&, bool stopped) { watched.stopped = stopped; };
     const auto takeStatusLines = [&] {
         for (const testplatform::TextCall& text : world->texts) {
             if (text.surface == "Primary" && text.text.rfind("Replay ", 0) == 0) {
                 watched.statusWhileWaiting.push_back(text.text);
             }
         }
+    };
+    // While the platform, and so its world, is still there.
+    hooks.roundOver = [&](Zi3v&, bool stopped) {
+        watched.stopped = stopped;
+        takeStatusLines();
     };
     const auto onCall = [&](const std::string& call) {
         if (call.rfind("Surface.Flip", 0) == 0) {
@@ -122,7 +126,6 @@ Watched PlayFile(const std::string& file, const std::string& directory, RoundRep
         frame.elapsed = state.elapsed;
         frame.digest = state.digest;
     }
-    takeStatusLines();
     return watched;
 }
 
