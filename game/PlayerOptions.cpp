@@ -35,9 +35,13 @@ platform::InputSettings InputSettingsOf(const Options& options) {
 
 void ApplyOptions(Zi3v& engine, const Options& options) {
     engine.Input().ApplySettings(InputSettingsOf(options));
-    engine.Audio().SetVolume(static_cast<float>(options.Number(Setting::Volume) / 100.0));
     const std::optional<int> cap = options.FrameCap();
     engine.Screen().PaceFlips(cap.value_or(0), !cap.has_value());
+    ApplyViewAndSound(engine, options);
+}
+
+void ApplyViewAndSound(Zi3v& engine, const Options& options) {
+    engine.Audio().SetVolume(static_cast<float>(options.Number(Setting::Volume) / 100.0));
     const std::optional<double> fov = options.FovDegrees();
     SkipOnFailure([&] {
         engine.Renderer().SetFieldOfView(fov ? std::optional<float>(static_cast<float>(*fov)) : std::nullopt);

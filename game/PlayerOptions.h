@@ -13,6 +13,9 @@ platform::InputSettings InputSettingsOf(const Options& options);
 // screen's frame-rate cap and the renderer's field of view take them now,
 // or when they open. Only outside rounds. Never throws.
 void ApplyOptions(Zi3v& engine, const Options& options);
+// Only what changes the picture and the sound: the volume and the field of
+// view. For watching a recorded round, which keeps its own pace and input.
+void ApplyViewAndSound(Zi3v& engine, const Options& options);
 
 // The muzzle flash's light strength, 0 to 1 (Weapon::FlashStrength).
 float FlashStrengthOf(const Options& options);

@@ -8,6 +8,7 @@
 #include "game/GameReset.h"
 #include "game/LevelLoading.h"
 #include "game/MuzzleFlash.h"
+#include "game/PlayerOptions.h"
 #include "game/TextScreen.h"
 #include "replay/ContentFiles.h"
 #include "replay/GameState.h"
@@ -128,6 +129,9 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     }
     BringUpAtSize(engine, result.header.width, result.header.height, font);
     Game game(engine);
+    if (hooks.gameMade) {
+        hooks.gameMade(game);
+    }
     LoadLevelObjects(game, true);
     SkipOnFailure([&] { ResetGame(game); });
     const std::string resetState = SaveStartState(game);
@@ -193,9 +197,17 @@ void EndProgramOnQuit(Zi3v& engine) {
 }
 
 int WatchReplay(const std::string& path, const std::string& programDirectory,
-                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err) {
+                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err,
+                const Options& viewerOptions) {
     PlaybackHooks hooks;
     hooks.engineMade = EndProgramOnQuit;
+    // The watcher's own picture and sound; the pace, the input and the frame
+    // cap stay the round's. The flash's strength is no part of the state a
+    // frame is checked by.
+    hooks.gameMade = [&viewerOptions](Game& game) {
+        game.SetPlayerOptions(viewerOptions);
+        ApplyViewAndSound(game.Engine, viewerOptions);
+    };
     hooks.roundOver = [](Zi3v& engine, bool stopped) {
         if (!stopped) {
             SkipOnFailure([&] { WaitForEscape(engine); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Zi3v.h"
+#include "files/Options.h"
 #include "replay/ReplayFormat.h"
 #include "replay/RoundReplayer.h"
 #include "replay/Viewer.h"
@@ -77,6 +78,8 @@ struct PlaybackHooks {
     std::function<void(Zi3v&)> engineMade;
     // Once the round is over; `stopped` when the watcher stopped it early.
     std::function<void(Zi3v&, bool stopped)> roundOver;
+    // Once the game is made on the brought-up engine, before its level loads.
+    std::function<void(Game&)> gameMade;
     // When the round begins and after each frame it shows.
     std::function<void(const Game&)> frameBoundary;
     // Watching: the clock the viewer keeps the pace by; the program's
@@ -98,6 +101,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
 // exit status (2 with the reason on `err` when the file cannot be
 // replayed).
 int WatchReplay(const std::string& path, const std::string& programDirectory,
-                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err);
+                const PlatformMaker& makePlatform, const platform::FontDesc& font, std::ostream& err,
+                const Options& viewerOptions = Options());
 
 }  // namespace replay

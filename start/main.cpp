@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     if (outcome.action == ProgramAction::WatchReplay) {
         return replay::WatchReplay(
             outcome.replayFile, programDirectory,
-            [&sdl](const replay::ReplayHeader&) { return std::move(sdl); }, HUD_FONT, std::cerr);
+            [&sdl](const replay::ReplayHeader&) { return std::move(sdl); }, HUD_FONT, std::cerr,
+            ReadOptions(OptionsFilePath(), std::cerr));
     }
     if (outcome.action == ProgramAction::TimeReplay) {
         return replay::Timedemo(

@@ -9,9 +9,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "engine/platform/test/TestPlatform.h"
+#include "files/OptionsFile.h"
 #include "replay/GameState.h"
 #include "replay/Playback.h"
 #include "replay/ReplayStore.h"
@@ -299,6 +301,37 @@ TEST_F(Watching, AViewerTooSlowForThePaceRunsTheFramesItPassesUndrawn) {
         ASSERT_EQ(frame.picture, verified.shown.at(static_cast<size_t>(frame.frame) - 1).picture)
             << "frame " << frame.frame;
     }
+}
+
+// The watcher's own volume is heard, but their frame cap never paces the
+// round: it keeps its recorded pace and still matches its recording.
+TEST_F(Watching, TheWatchersSoundActsAndTheirFrameCapDoesNot) {
+    TemporaryDirectory config;
+    config.Write("options.ini", "[sound]\nvolume = 40\n[video]\nmax_fps = 60\n[view]\nfov = 120\n");
+    std::ostringstream notes;
+    const Options viewer = ReadOptions((config.Path() / "options.ini").string(), notes);
+    ASSERT_EQ(notes.str(), "");
+    float volume = 0.0f;
+    std::pair<int32_t, bool> pacing = {-1, true};
+    std::ostringstream err;
+    const int status = WatchReplay(
+        file, Directory(),
+        [&](const ReplayHeader&) {
+            auto test = std::make_unique<testplatform::TestPlatform>(Directory());
+            testplatform::TestWorld& world = test->world;
+            world.heldKeys = testplatform::Keys({platform::KEY_ESCAPE});
+            // Every call the platform sees, up to the last, leaves its
+            // settings here: the world goes with the platform.
+            world.onCall = [&world, &volume, &pacing](const std::string&) {
+                volume = world.volume;
+                pacing = world.flipPacing;
+            };
+            return test;
+        },
+        TestHudFont(), err, viewer);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_FLOAT_EQ(volume, 0.4f);
+    EXPECT_EQ(pacing, (std::pair<int32_t, bool>{0, false}));
 }
 
 }  // namespace
