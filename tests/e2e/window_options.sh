@@ -2,7 +2,7 @@
 # The player's options on the real program: an options file that binds
 # forward to W, doubles the mouse sensitivity, asks for an 800 x 600 window
 # and caps the frame rate at 30 gives a round in that window where W walks
-# the player four units onto the weapon pickup and the bot beyond falls to
+# the player the step onto the weapon pickup and the bot beyond falls to
 # its fire; the round's replay verifies, at no more frames a second than
 # the cap. With forward left on Up, the same keys leave the weapon where it
 # lies and frag nothing: the check can fail.
@@ -17,9 +17,10 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 game="$work/game"
 copy_game "$game"
-# The player four units behind the pickup, looking along +z at it and at
-# the bot, which stands still for its first seconds, nine units further.
-printf '11.5,0,11.5\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$game/Data/Startup.dat"
+# The player a unit and a half behind the pickup, half a unit out of its
+# reach, looking along +z at it and at the bot, which stands still for its
+# first two seconds, eight units further.
+printf '11.5,0,14\r\n0,0\r\n11.5,1.2,15.5\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' >"$game/Data/Startup.dat"
 options="$XDG_CONFIG_HOME/tarvex/options.ini"
 mkdir -p "$(dirname "$options")"
 
@@ -27,23 +28,22 @@ mkdir -p "$(dirname "$options")"
 last_verdict() { env -u DISPLAY "$game/tarvex" --verify "$game/Replays/Last.tvxreplay" --json; }
 json_number() { sed -n "s/.*\"$1\": \\([0-9.-]*\\).*/\\1/p"; }
 
-# walk_and_fire NAME: a round where W is held 0.8 s (6 units a second), then
-# the fire button 1.6 s; Escape ends it, and SIGTERM the program.
+# walk_and_fire NAME: a round where W is held 0.3 s (6 units a second) and
+# the fire button from the start for 1.9 s, so that the bot falls before it
+# walks; Escape ends it, and SIGTERM the program.
 walk_and_fire() {
     launch "$game"
     enter_name "$1"
     wait_until 20 menu_shows || fail "the menu did not show"
     press Return
     wait_until 30 eval '! screen_is_white' || fail "the round did not start"
-    sleep 1
-    eval "$(xdotool getactivewindow getwindowgeometry --shell)"
-    round_window="${WIDTH}x${HEIGHT}"
-    xdotool keydown w
-    sleep 0.8
+    xdotool keydown w mousedown 1
+    sleep 0.3
     xdotool keyup w
-    xdotool mousedown 1
     sleep 1.6
     xdotool mouseup 1
+    eval "$(xdotool getactivewindow getwindowgeometry --shell)"
+    round_window="${WIDTH}x${HEIGHT}"
     screenshot "window_round_$1"
     press Escape
     wait_until 10 screen_is_white || fail "the round did not end"
