@@ -39,8 +39,8 @@ private:
 };
 
 // In the menu: the first pass draws it, the second shows it on the screen
-// and the third notes the time; then Down three times and Return on "Exit
-// game", each press let go before the next.
+// and the third notes the time; then Down four times and Return on "Exit
+// game", the last of the five items, each press let go before the next.
 class MenuPilot : public Pilot {
 public:
     explicit MenuPilot(Clock::time_point& menuShown) : menuShown(menuShown) {}
@@ -51,9 +51,9 @@ public:
             glFinish();
             menuShown = Clock::now();
         }
-        if (reads == 3 || reads == 5 || reads == 7) {
+        if (reads == 3 || reads == 5 || reads == 7 || reads == 9) {
             keys[platform::KEY_DOWN] = 0x80;
-        } else if (reads == 9) {
+        } else if (reads == 11) {
             keys[platform::KEY_RETURN] = 0x80;
         }
     }
