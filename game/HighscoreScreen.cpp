@@ -55,7 +55,7 @@ void ShowHighscore(Zi3v& engine, int16_t ThisScore, bool ShowThisGame, int16_t N
         const int32_t top = TextLineY(engine, line, 10, 40);
         screen.SetTextColor(ScreenSurface::Visible, COLOR_WHITE);
         for (int32_t y = top; y < top + 40; ++y) {
-            screen.DrawLine(ScreenSurface::Visible, 0, y, engine.Screen().Size().width - 1, y);
+            screen.DrawLine(ScreenSurface::Visible, 0, y, screen.Size().width - 1, y);
         }
     };
     std::string shown;

@@ -1,28 +1,24 @@
 #include "online/WorldStanding.h"
 
+#include <algorithm>
+
 namespace online {
 
 namespace {
 
-bool StartsCharacter(unsigned char byte) { return (byte & 0xC0) != 0x80; }
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
 // The first `limit` characters of UTF-8 `text`, the last one "…" when cut.
 std::string FitCharacters(const std::string& text, size_t limit) {
-    size_t characters = 0;
-    for (size_t index = 0; index < text.size(); ++index) {
-        if (!StartsCharacter(static_cast<unsigned char>(text[index]))) {
-            continue;
-        }
-        if (characters == limit - 1) {
-            size_t rest = 0;
-            for (size_t after = index; after < text.size(); ++after) {
-                rest += StartsCharacter(static_cast<unsigned char>(text[after])) ? 1 : 0;
-            }
-            return rest <= 1 ? text : text.substr(0, index) + "…";
-        }
-        ++characters;
+    if (static_cast<size_t>(std::count_if(text.begin(), text.end(), StartsCharacter)) <= limit) {
+        return text;
     }
-    return text;
+    // Up to the first byte of the limit-th character, which "…" replaces.
+    size_t cut = 0;
+    for (size_t characters = 0; characters < limit; ++cut) {
+        characters += StartsCharacter(text[cut]) ? 1 : 0;
+    }
+    return text.substr(0, cut - 1) + "…";
 }
 
 }  // namespace
