@@ -27,6 +27,7 @@ bool ReadListen(const std::string& text, BoardSettings& settings) {
 
 void PrintBoardUsage(std::ostream& out) {
     out << "Usage: tarvex-board --data DIR [--listen HOST:PORT] [--game DIR]\n"
+           "                    [--trusted-proxy ADDRESS[/BITS]]...\n"
            "\n"
            "Serves Tarvex's world table: players' games send their replays, the board replays\n"
            "each with the game's own `tarvex --verify` and keeps the score the replay reaches.\n"
@@ -36,6 +37,9 @@ void PrintBoardUsage(std::ostream& out) {
            "  --listen HOST:PORT  where to serve (default 127.0.0.1:8080)\n"
            "  --game DIR          the folder of the `tarvex` program that verifies\n"
            "                      (default: the installed game)\n"
+           "  --trusted-proxy ADDRESS[/BITS]\n"
+           "                      a reverse proxy whose X-Forwarded-For names the client\n"
+           "                      (an address or a network; may be given more than once)\n"
            "  --help              show this text and exit\n";
 }
 
@@ -52,7 +56,8 @@ std::optional<BoardSettings> ParseBoardCommandLine(const std::vector<std::string
             helped = true;
             return std::nullopt;
         }
-        const bool takesValue = option == "--data" || option == "--listen" || option == "--game";
+        const bool takesValue =
+            option == "--data" || option == "--listen" || option == "--game" || option == "--trusted-proxy";
         if (!takesValue) {
             err << "tarvex-board: unknown argument '" << option << "'\n";
             PrintBoardUsage(err);
@@ -68,6 +73,12 @@ std::optional<BoardSettings> ParseBoardCommandLine(const std::vector<std::string
             settings.dataDirectory = value;
         } else if (option == "--game") {
             settings.gameDirectory = value;
+        } else if (option == "--trusted-proxy") {
+            if (!settings.trustedProxies.Add(value)) {
+                err << "tarvex-board: --trusted-proxy takes an address or ADDRESS/BITS, not '" << value
+                    << "'\n";
+                return std::nullopt;
+            }
         } else if (!ReadListen(value, settings)) {
             err << "tarvex-board: --listen takes HOST:PORT with a port from 1 to 65535, not '" << value
                 << "'\n";

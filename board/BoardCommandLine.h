@@ -1,10 +1,12 @@
 #pragma once
 // tarvex-board's command line:
-//   tarvex-board --data DIR [--listen HOST:PORT] [--game DIR]
+//   tarvex-board --data DIR [--listen HOST:PORT] [--game DIR] [--trusted-proxy ADDRESS[/BITS]]...
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "board/TrustedProxies.h"
 
 namespace board {
 
@@ -14,6 +16,7 @@ struct BoardSettings {
     int port = 8080;
     // Holds the `tarvex` program whose --verify judges the replays.
     std::string gameDirectory;
+    TrustedProxies trustedProxies;
 };
 
 void PrintBoardUsage(std::ostream& out);

@@ -115,6 +115,8 @@ public:
     // earlier round.
     virtual std::vector<ScoreRow> Scores(const ScoreQuery& query) = 0;
     virtual int64_t CountEntries(TableKind table, int64_t since) = 0;
+    // Submissions that have no verdict yet.
+    virtual int64_t CountWaitingJobs() = 0;
 
     // Whether the database answers.
     virtual bool Healthy() = 0;

@@ -5,8 +5,8 @@
 
 namespace board {
 
-JobRunner::JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log)
-    : Store(store), Verifier(verifier), Log(log) {}
+JobRunner::JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics)
+    : Store(store), Verifier(verifier), Log(log), Metrics(metrics) {}
 
 JobRunner::~JobRunner() { Stop(); }
 
@@ -42,6 +42,7 @@ bool JobRunner::RunOne() {
     const Verdict verdict = Verifier.Judge(job->id, job->bytes);
     const ReplayRecord recorded = Store.RecordVerdict(job->id, verdict, RANKED_SLACK_SECONDS);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Metrics.CountVerdict(recorded.status, took);
     Log << "tarvex-board: replay " << recorded.id << " " << ReplayStatusName(recorded.status)
         << (recorded.reason.empty() ? "" : ": " + recorded.reason) << " (" << took << " s)\n"
         << std::flush;

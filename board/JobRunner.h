@@ -9,6 +9,7 @@
 #include <ostream>
 #include <thread>
 
+#include "board/BoardMetrics.h"
 #include "board/BoardStore.h"
 #include "board/GameVerifier.h"
 
@@ -20,7 +21,7 @@ inline constexpr int64_t RANKED_SLACK_SECONDS = 30;
 
 class JobRunner {
 public:
-    JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log);
+    JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics);
     ~JobRunner();
     JobRunner(const JobRunner&) = delete;
     JobRunner& operator=(const JobRunner&) = delete;
@@ -40,6 +41,7 @@ private:
     BoardStore& Store;
     GameVerifier& Verifier;
     std::ostream& Log;
+    BoardMetrics& Metrics;
     std::mutex Lock;
     std::condition_variable Signal;
     bool Stopping = false;

@@ -270,6 +270,13 @@ int64_t SqliteStore::CountEntries(TableKind table, int64_t since) {
     return count.Int(0);
 }
 
+int64_t SqliteStore::CountWaitingJobs() {
+    std::lock_guard guard(Lock);
+    SqliteStatement count(Db, "SELECT COUNT(*) FROM replays WHERE status = 'pending'");
+    count.Step();
+    return count.Int(0);
+}
+
 bool SqliteStore::Healthy() {
     std::lock_guard guard(Lock);
     try {

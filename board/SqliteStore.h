@@ -29,6 +29,7 @@ public:
     int64_t RankOf(int64_t id, TableKind table) override;
     std::vector<ScoreRow> Scores(const ScoreQuery& query) override;
     int64_t CountEntries(TableKind table, int64_t since) override;
+    int64_t CountWaitingJobs() override;
     bool Healthy() override;
 
 private:

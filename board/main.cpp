@@ -46,8 +46,11 @@ int main(int argc, char** argv) {
         board::GameVerifier verifier(settings->gameDirectory, settings->dataDirectory + "/work", {});
         std::cerr << "tarvex-board: verifying with " << settings->gameDirectory << "/tarvex, version "
                   << verifier.GameVersion() << "\n";
-        board::JobRunner jobs(store, verifier, std::cerr);
-        board::BoardApi api(store, jobs, {});
+        board::BoardMetrics metrics;
+        board::JobRunner jobs(store, verifier, std::cerr, metrics);
+        board::ApiLimits limits;
+        limits.trustedProxies = settings->trustedProxies;
+        board::BoardApi api(store, jobs, limits, metrics);
         if (api.Bind(settings->host, settings->port) < 0) {
             std::cerr << "tarvex-board: cannot listen on " << settings->host << ":" << settings->port << "\n";
             return 1;

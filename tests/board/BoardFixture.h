@@ -65,6 +65,7 @@ public:
 private:
     TemporaryDirectory Folder;
     std::unique_ptr<board::SqliteStore> StorePointer;
+    board::BoardMetrics Metrics;
     std::unique_ptr<board::GameVerifier> Verifier;
     std::unique_ptr<board::JobRunner> Jobs;
     std::unique_ptr<board::BoardApi> Api;
