@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,12 @@ void Refuse(httplib::Response& response, int status, const std::string& error) {
 }
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 // A whole number in [low, high] from a query parameter, or `fallback` when
 // it is absent; none when it is malformed or out of range.
@@ -78,10 +85,7 @@ std::string StatusUrl(int64_t id) { return "/api/v1/replays/" + std::to_string(i
 }  // namespace
 
 BoardApi::BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits)
-    : Store(store),
-      Jobs(jobs),
-      Posts(limits.postBurst, limits.postRefillSeconds),
-      Server(std::make_unique<httplib::Server>()) {
+    : Store(store), Jobs(jobs), Posts(limits.posts), Server(std::make_unique<httplib::Server>()) {
     Server->set_payload_max_length(MAX_REPLAY_BYTES);
     Server->set_read_timeout(limits.readTimeoutSeconds, 0);
     Server->set_write_timeout(limits.readTimeoutSeconds, 0);
@@ -130,7 +134,7 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/rounds", [this](const httplib::Request& request, httplib::Response& response) {
-        if (const int64_t wait = Posts.Take(request.remote_addr); wait > 0) {
+        if (const int64_t wait = Store.TakeRequest(request.remote_addr, Posts, NowMs()); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }
@@ -140,7 +144,7 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/replays", [this](const httplib::Request& request, httplib::Response& response) {
-        if (const int64_t wait = Posts.Take(request.remote_addr); wait > 0) {
+        if (const int64_t wait = Store.TakeRequest(request.remote_addr, Posts, NowMs()); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }

@@ -9,7 +9,6 @@
 
 #include "board/BoardStore.h"
 #include "board/JobRunner.h"
-#include "board/RateLimiter.h"
 
 namespace httplib {
 class Server;
@@ -23,8 +22,7 @@ struct ApiLimits {
     int readTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
     // Submissions and tokens per address: a burst, then one each interval.
-    int postBurst = 20;
-    double postRefillSeconds = 3.0;
+    RatePolicy posts;
 };
 
 class BoardApi {
@@ -46,7 +44,7 @@ private:
 
     BoardStore& Store;
     JobRunner& Jobs;
-    RateLimiter Posts;
+    RatePolicy Posts;
     std::unique_ptr<httplib::Server> Server;
 };
 
