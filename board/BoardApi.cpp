@@ -84,8 +84,18 @@ std::string StatusUrl(int64_t id) { return "/api/v1/replays/" + std::to_string(i
 
 }  // namespace
 
+<<<<<<< HEAD
 BoardApi::BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits)
     : Store(store), Jobs(jobs), Posts(limits.posts), Server(std::make_unique<httplib::Server>()) {
+=======
+BoardApi::BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits, BoardMetrics& metrics)
+    : Store(store),
+      Jobs(jobs),
+      Metrics(metrics),
+      Posts(limits.postBurst, limits.postRefillSeconds),
+      Proxies(limits.trustedProxies),
+      Server(std::make_unique<httplib::Server>()) {
+>>>>>>> main
     Server->set_payload_max_length(MAX_REPLAY_BYTES);
     Server->set_read_timeout(limits.readTimeoutSeconds, 0);
     Server->set_write_timeout(limits.readTimeoutSeconds, 0);
@@ -108,6 +118,15 @@ int BoardApi::Bind(const std::string& host, int port) {
 bool BoardApi::Serve() { return Server->listen_after_bind(); }
 
 void BoardApi::Stop() { Server->stop(); }
+
+std::string BoardApi::ClientAddress(const httplib::Request& request) const {
+    std::vector<std::string> forwardedFor;
+    const size_t headers = request.get_header_value_count("X-Forwarded-For");
+    for (size_t i = 0; i < headers; ++i) {
+        forwardedFor.push_back(request.get_header_value("X-Forwarded-For", i));
+    }
+    return Proxies.ClientOf(request.remote_addr, forwardedFor);
+}
 
 void BoardApi::Route() {
     // Answers that the library makes itself (a body over the cap, a
@@ -134,7 +153,11 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/rounds", [this](const httplib::Request& request, httplib::Response& response) {
+<<<<<<< HEAD
         if (const int64_t wait = Store.TakeRequest(request.remote_addr, Posts, NowMs()); wait > 0) {
+=======
+        if (const int64_t wait = Posts.Take(ClientAddress(request)); wait > 0) {
+>>>>>>> main
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }
@@ -144,7 +167,11 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/replays", [this](const httplib::Request& request, httplib::Response& response) {
+<<<<<<< HEAD
         if (const int64_t wait = Store.TakeRequest(request.remote_addr, Posts, NowMs()); wait > 0) {
+=======
+        if (const int64_t wait = Posts.Take(ClientAddress(request)); wait > 0) {
+>>>>>>> main
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }
@@ -166,8 +193,8 @@ void BoardApi::Route() {
         if (!SignatureHolds(request.body, *key, *signature)) {
             return Refuse(response, 401, "the signature does not match the body and the key");
         }
-        const BoardStore::Added added =
-            Store.AddSubmission({request.body, BytesDigest(request.body), *key, request.remote_addr, Now()});
+        const BoardStore::Added added = Store.AddSubmission(
+            {request.body, BytesDigest(request.body), *key, ClientAddress(request), Now()});
         if (added.alreadyThere) {
             return Answer(response, 409,
                           {{"error", "this replay was sent before"},
@@ -248,6 +275,22 @@ void BoardApi::Route() {
     Server->Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
         const bool healthy = Store.Healthy();
         Answer(response, healthy ? 200 : 503, {{"status", healthy ? "ok" : "the database does not answer"}});
+    });
+
+    Server->Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content(Metrics.Text(Store.CountWaitingJobs()),
+                             "text/plain; version=0.0.4; charset=utf-8");
+    });
+
+    // Every answer is counted once it is sent, the library's own refusals
+    // (a body over the cap, a path that names nothing) included.
+    Server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        Metrics.CountRequest(response.status);
+        if (request.method == "POST" && request.path == "/api/v1/replays") {
+            Metrics.CountSubmission(response.status == 202   ? SubmissionOutcome::Queued
+                                    : response.status == 409 ? SubmissionOutcome::Duplicate
+                                                             : SubmissionOutcome::Refused);
+        }
     });
 
     // A store that fails answers 500 instead of a dropped connection; what

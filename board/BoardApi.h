@@ -3,16 +3,23 @@
 // handlers that check what a client sent, ask the store, and answer in
 // JSON, plus the table page and the replay files. Every client is held to
 // a body cap read before the body, read and idle timeouts, and a request
-// rate per address.
+// rate per address. /healthz and /metrics are for the operator's monitoring.
 #include <memory>
 #include <string>
 
+#include "board/BoardMetrics.h"
 #include "board/BoardStore.h"
 #include "board/JobRunner.h"
+<<<<<<< HEAD
+=======
+#include "board/RateLimiter.h"
+#include "board/TrustedProxies.h"
+>>>>>>> main
 
 namespace httplib {
 class Server;
-}
+struct Request;
+}  // namespace httplib
 
 namespace board {
 
@@ -22,12 +29,20 @@ struct ApiLimits {
     int readTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
     // Submissions and tokens per address: a burst, then one each interval.
+<<<<<<< HEAD
     RatePolicy posts;
+=======
+    int postBurst = 20;
+    double postRefillSeconds = 3.0;
+    // The reverse proxies whose X-Forwarded-For names the client that the
+    // limits apply to; none by default.
+    TrustedProxies trustedProxies;
+>>>>>>> main
 };
 
 class BoardApi {
 public:
-    BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits);
+    BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits, BoardMetrics& metrics);
     ~BoardApi();
     BoardApi(const BoardApi&) = delete;
     BoardApi& operator=(const BoardApi&) = delete;
@@ -41,10 +56,17 @@ public:
 
 private:
     void Route();
+    std::string ClientAddress(const httplib::Request& request) const;
 
     BoardStore& Store;
     JobRunner& Jobs;
+<<<<<<< HEAD
     RatePolicy Posts;
+=======
+    BoardMetrics& Metrics;
+    RateLimiter Posts;
+    TrustedProxies Proxies;
+>>>>>>> main
     std::unique_ptr<httplib::Server> Server;
 };
 

@@ -126,6 +126,8 @@ public:
     // earlier round.
     virtual std::vector<ScoreRow> Scores(const ScoreQuery& query) = 0;
     virtual int64_t CountEntries(TableKind table, int64_t since) = 0;
+    // Submissions that have no verdict yet.
+    virtual int64_t CountWaitingJobs() = 0;
 
     // Takes one request from the address's bucket (RateLimiter.h) at
     // `nowMs`, milliseconds since 1970: 0 when it may go on, else the

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <thread>
 
+#include "board/BoardMetrics.h"
 #include "board/BoardStore.h"
 #include "board/GameVerifier.h"
 
@@ -29,8 +30,12 @@ inline constexpr int64_t DEFAULT_LEASE_SECONDS = 300;
 
 class JobRunner {
 public:
+<<<<<<< HEAD
     JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log,
               int64_t leaseSeconds = DEFAULT_LEASE_SECONDS);
+=======
+    JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics);
+>>>>>>> main
     ~JobRunner();
     JobRunner(const JobRunner&) = delete;
     JobRunner& operator=(const JobRunner&) = delete;
@@ -50,7 +55,11 @@ private:
     BoardStore& Store;
     GameVerifier& Verifier;
     std::ostream& Log;
+<<<<<<< HEAD
     int64_t LeaseSeconds;
+=======
+    BoardMetrics& Metrics;
+>>>>>>> main
     std::mutex Lock;
     std::condition_variable Signal;
     bool Stopping = false;

@@ -75,8 +75,21 @@ TEST_P(BoardApiTest, RefusesWhatItCannotTakeWithAReason) {
     }
 }
 
+<<<<<<< HEAD
 TEST_P(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
     RunningBoard board(GetParam());
+=======
+// The status of a request for a token that a proxy says comes from
+// `forwardedFor`.
+int AskToken(const RunningBoard& board, const std::string& forwardedFor) {
+    return board.Client()
+        .Post("/api/v1/rounds", {{"X-Forwarded-For", forwardedFor}}, "", "application/json")
+        ->status;
+}
+
+TEST(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
+    RunningBoard board;
+>>>>>>> main
     const PlayerKey key;
     const std::string replay = ScriptedReplay(0, VerifiedJson("Ann", 100, "a1"));
     const int64_t first = SubmittedId(board.Submit(replay, key));
@@ -101,8 +114,36 @@ TEST_P(BoardApiTest, AnAddressThatSendsTooFastIsToldWhenToComeBack) {
     EXPECT_EQ(board.Client().Get("/healthz")->status, 200) << "reading is not limited";
 }
 
+<<<<<<< HEAD
 TEST_P(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
     RunningBoard board(GetParam());
+=======
+TEST(BoardApiTest, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
+    board::ApiLimits limits;
+    limits.postBurst = 1;
+    limits.postRefillSeconds = 60;
+    ASSERT_TRUE(limits.trustedProxies.Add("127.0.0.1"));
+    RunningBoard board(limits);
+    EXPECT_EQ(AskToken(board, "203.0.113.5"), 200);
+    EXPECT_EQ(AskToken(board, "203.0.113.5"), 429);
+    EXPECT_EQ(AskToken(board, "203.0.113.6"), 200) << "another client behind the same proxy";
+    EXPECT_EQ(AskToken(board, "203.0.113.6, 203.0.113.5"), 429)
+        << "the proxy's entry counts, not the client's own";
+}
+
+TEST(BoardApiTest, WithoutATrustedProxyTheHeaderChangesNothing) {
+    board::ApiLimits limits;
+    limits.postBurst = 1;
+    limits.postRefillSeconds = 60;
+    RunningBoard board(limits);
+    EXPECT_EQ(AskToken(board, "203.0.113.5"), 200);
+    EXPECT_EQ(AskToken(board, "203.0.113.6"), 429)
+        << "a client that writes the header is still its own address";
+}
+
+TEST(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
+    RunningBoard board;
+>>>>>>> main
     const PlayerKey ann;
     const PlayerKey bob;
     // The score the client might claim is nowhere in a request: the

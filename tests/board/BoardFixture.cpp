@@ -75,8 +75,8 @@ RunningBoard::RunningBoard(Backend backend, const board::ApiLimits& limits) {
     childLimits.wallSeconds = 20;
     Verifier = std::make_unique<board::GameVerifier>((Folder.Path() / "game").string(),
                                                      (Folder.Path() / "work").string(), childLimits);
-    Jobs = std::make_unique<board::JobRunner>(*StorePointer, *Verifier, std::cerr);
-    Api = std::make_unique<board::BoardApi>(*StorePointer, *Jobs, limits);
+    Jobs = std::make_unique<board::JobRunner>(*StorePointer, *Verifier, std::cerr, Metrics);
+    Api = std::make_unique<board::BoardApi>(*StorePointer, *Jobs, limits, Metrics);
     Port = Api->Bind("127.0.0.1", 0);
     if (Port <= 0) {
         throw std::runtime_error("the test board cannot bind the loopback");

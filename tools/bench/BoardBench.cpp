@@ -120,8 +120,9 @@ int main(int argc, char** argv) {
               << judged / VERIFICATIONS << " s each, " << replay.size() << " bytes)\n";
 
     FillTable(store);
-    board::JobRunner jobs(store, verifier, std::cerr);
-    board::BoardApi api(store, jobs, {});
+    board::BoardMetrics metrics;
+    board::JobRunner jobs(store, verifier, std::cerr, metrics);
+    board::BoardApi api(store, jobs, {}, metrics);
     const int port = api.Bind("127.0.0.1", 0);
     jobs.Start();
     std::thread serving([&] { api.Serve(); });
