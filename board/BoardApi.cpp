@@ -84,18 +84,13 @@ std::string StatusUrl(int64_t id) { return "/api/v1/replays/" + std::to_string(i
 
 }  // namespace
 
-<<<<<<< HEAD
-BoardApi::BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits)
-    : Store(store), Jobs(jobs), Posts(limits.posts), Server(std::make_unique<httplib::Server>()) {
-=======
 BoardApi::BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits, BoardMetrics& metrics)
     : Store(store),
       Jobs(jobs),
       Metrics(metrics),
-      Posts(limits.postBurst, limits.postRefillSeconds),
+      Posts(limits.posts),
       Proxies(limits.trustedProxies),
       Server(std::make_unique<httplib::Server>()) {
->>>>>>> main
     Server->set_payload_max_length(MAX_REPLAY_BYTES);
     Server->set_read_timeout(limits.readTimeoutSeconds, 0);
     Server->set_write_timeout(limits.readTimeoutSeconds, 0);
@@ -153,11 +148,7 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/rounds", [this](const httplib::Request& request, httplib::Response& response) {
-<<<<<<< HEAD
-        if (const int64_t wait = Store.TakeRequest(request.remote_addr, Posts, NowMs()); wait > 0) {
-=======
-        if (const int64_t wait = Posts.Take(ClientAddress(request)); wait > 0) {
->>>>>>> main
+        if (const int64_t wait = Store.TakeRequest(ClientAddress(request), Posts, NowMs()); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }
@@ -167,11 +158,7 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/replays", [this](const httplib::Request& request, httplib::Response& response) {
-<<<<<<< HEAD
-        if (const int64_t wait = Store.TakeRequest(request.remote_addr, Posts, NowMs()); wait > 0) {
-=======
-        if (const int64_t wait = Posts.Take(ClientAddress(request)); wait > 0) {
->>>>>>> main
+        if (const int64_t wait = Store.TakeRequest(ClientAddress(request), Posts, NowMs()); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }

@@ -10,11 +10,7 @@
 #include "board/BoardMetrics.h"
 #include "board/BoardStore.h"
 #include "board/JobRunner.h"
-<<<<<<< HEAD
-=======
-#include "board/RateLimiter.h"
 #include "board/TrustedProxies.h"
->>>>>>> main
 
 namespace httplib {
 class Server;
@@ -29,15 +25,10 @@ struct ApiLimits {
     int readTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
     // Submissions and tokens per address: a burst, then one each interval.
-<<<<<<< HEAD
     RatePolicy posts;
-=======
-    int postBurst = 20;
-    double postRefillSeconds = 3.0;
     // The reverse proxies whose X-Forwarded-For names the client that the
     // limits apply to; none by default.
     TrustedProxies trustedProxies;
->>>>>>> main
 };
 
 class BoardApi {
@@ -60,13 +51,9 @@ private:
 
     BoardStore& Store;
     JobRunner& Jobs;
-<<<<<<< HEAD
-    RatePolicy Posts;
-=======
     BoardMetrics& Metrics;
-    RateLimiter Posts;
+    RatePolicy Posts;
     TrustedProxies Proxies;
->>>>>>> main
     std::unique_ptr<httplib::Server> Server;
 };
 

@@ -37,13 +37,8 @@ bool ReadLease(const std::string& text, BoardSettings& settings) {
 }  // namespace
 
 void PrintBoardUsage(std::ostream& out) {
-<<<<<<< HEAD
     out << "Usage: tarvex-board --data DIR [--database URL] [--listen HOST:PORT] [--game DIR]\n"
-           "                    [--verifier] [--lease SECONDS]\n"
-=======
-    out << "Usage: tarvex-board --data DIR [--listen HOST:PORT] [--game DIR]\n"
-           "                    [--trusted-proxy ADDRESS[/BITS]]...\n"
->>>>>>> main
+           "                    [--verifier] [--lease SECONDS] [--trusted-proxy ADDRESS[/BITS]]...\n"
            "\n"
            "Serves Tarvex's world table: players' games send their replays, the board replays\n"
            "each with the game's own `tarvex --verify` and keeps the score the replay reaches.\n"
@@ -55,15 +50,12 @@ void PrintBoardUsage(std::ostream& out) {
            "  --listen HOST:PORT  where to serve (default 127.0.0.1:8080)\n"
            "  --game DIR          the folder of the `tarvex` program that verifies\n"
            "                      (default: the installed game)\n"
-<<<<<<< HEAD
            "  --verifier          only verify the waiting replays; serve nothing\n"
            "  --lease SECONDS     how long a process holds a job it verifies before\n"
            "                      another may take it (default 300)\n"
-=======
            "  --trusted-proxy ADDRESS[/BITS]\n"
            "                      a reverse proxy whose X-Forwarded-For names the client\n"
            "                      (an address or a network; may be given more than once)\n"
->>>>>>> main
            "  --help              show this text and exit\n";
 }
 
@@ -80,17 +72,12 @@ std::optional<BoardSettings> ParseBoardCommandLine(const std::vector<std::string
             helped = true;
             return std::nullopt;
         }
-<<<<<<< HEAD
         if (option == "--verifier") {
             settings.verifierOnly = true;
             continue;
         }
         const bool takesValue = option == "--data" || option == "--listen" || option == "--game" ||
-                                option == "--database" || option == "--lease";
-=======
-        const bool takesValue =
-            option == "--data" || option == "--listen" || option == "--game" || option == "--trusted-proxy";
->>>>>>> main
+                                option == "--database" || option == "--lease" || option == "--trusted-proxy";
         if (!takesValue) {
             err << "tarvex-board: unknown argument '" << option << "'\n";
             PrintBoardUsage(err);
@@ -106,18 +93,17 @@ std::optional<BoardSettings> ParseBoardCommandLine(const std::vector<std::string
             settings.dataDirectory = value;
         } else if (option == "--game") {
             settings.gameDirectory = value;
-<<<<<<< HEAD
         } else if (option == "--database") {
             settings.database = value;
         } else if (option == "--lease") {
             if (!ReadLease(value, settings)) {
                 err << "tarvex-board: --lease takes whole seconds from 1 to 86400, not '" << value << "'\n";
-=======
+                return std::nullopt;
+            }
         } else if (option == "--trusted-proxy") {
             if (!settings.trustedProxies.Add(value)) {
                 err << "tarvex-board: --trusted-proxy takes an address or ADDRESS/BITS, not '" << value
                     << "'\n";
->>>>>>> main
                 return std::nullopt;
             }
         } else if (!ReadListen(value, settings)) {

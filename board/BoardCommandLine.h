@@ -1,22 +1,15 @@
 #pragma once
 // tarvex-board's command line:
-<<<<<<< HEAD
 //   tarvex-board --data DIR [--database URL] [--listen HOST:PORT] [--game DIR]
-//                [--verifier] [--lease SECONDS]
+//                [--verifier] [--lease SECONDS] [--trusted-proxy ADDRESS[/BITS]]...
 #include <cstdint>
-=======
-//   tarvex-board --data DIR [--listen HOST:PORT] [--game DIR] [--trusted-proxy ADDRESS[/BITS]]...
->>>>>>> main
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
 #include "board/JobRunner.h"
-=======
 #include "board/TrustedProxies.h"
->>>>>>> main
 
 namespace board {
 
@@ -26,15 +19,12 @@ struct BoardSettings {
     int port = 8080;
     // Holds the `tarvex` program whose --verify judges the replays.
     std::string gameDirectory;
-<<<<<<< HEAD
     // A PostgreSQL connection string or URI; empty: SQLite in dataDirectory.
     std::string database;
     // Only verify: no HTTP.
     bool verifierOnly = false;
     int64_t leaseSeconds = DEFAULT_LEASE_SECONDS;
-=======
     TrustedProxies trustedProxies;
->>>>>>> main
 };
 
 void PrintBoardUsage(std::ostream& out);

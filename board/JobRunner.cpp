@@ -6,13 +6,9 @@
 
 namespace board {
 
-<<<<<<< HEAD
-JobRunner::JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, int64_t leaseSeconds)
-    : Store(store), Verifier(verifier), Log(log), LeaseSeconds(leaseSeconds) {}
-=======
-JobRunner::JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics)
-    : Store(store), Verifier(verifier), Log(log), Metrics(metrics) {}
->>>>>>> main
+JobRunner::JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics,
+                     int64_t leaseSeconds)
+    : Store(store), Verifier(verifier), Log(log), Metrics(metrics), LeaseSeconds(leaseSeconds) {}
 
 JobRunner::~JobRunner() { Stop(); }
 
@@ -49,20 +45,15 @@ bool JobRunner::RunOne() {
     const Verdict verdict = Verifier.Judge(job->id, job->bytes);
     const std::optional<ReplayRecord> recorded = Store.RecordVerdict(*job, verdict, RANKED_SLACK_SECONDS);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-<<<<<<< HEAD
     if (!recorded) {
         Log << "tarvex-board: replay " << job->id << ": its lease ran out after " << took
             << " s and another process holds it\n"
             << std::flush;
         return true;
     }
+    Metrics.CountVerdict(recorded->status, took);
     Log << "tarvex-board: replay " << recorded->id << " " << ReplayStatusName(recorded->status)
         << (recorded->reason.empty() ? "" : ": " + recorded->reason) << " (" << took << " s)\n"
-=======
-    Metrics.CountVerdict(recorded.status, took);
-    Log << "tarvex-board: replay " << recorded.id << " " << ReplayStatusName(recorded.status)
-        << (recorded.reason.empty() ? "" : ": " + recorded.reason) << " (" << took << " s)\n"
->>>>>>> main
         << std::flush;
     return true;
 }

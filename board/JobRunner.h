@@ -30,12 +30,8 @@ inline constexpr int64_t DEFAULT_LEASE_SECONDS = 300;
 
 class JobRunner {
 public:
-<<<<<<< HEAD
-    JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log,
+    JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics,
               int64_t leaseSeconds = DEFAULT_LEASE_SECONDS);
-=======
-    JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics);
->>>>>>> main
     ~JobRunner();
     JobRunner(const JobRunner&) = delete;
     JobRunner& operator=(const JobRunner&) = delete;
@@ -55,11 +51,8 @@ private:
     BoardStore& Store;
     GameVerifier& Verifier;
     std::ostream& Log;
-<<<<<<< HEAD
-    int64_t LeaseSeconds;
-=======
     BoardMetrics& Metrics;
->>>>>>> main
+    int64_t LeaseSeconds;
     std::mutex Lock;
     std::condition_variable Signal;
     bool Stopping = false;

@@ -307,6 +307,12 @@ int64_t SqlStore::CountEntries(TableKind table, int64_t since) {
     });
 }
 
+int64_t SqlStore::CountWaitingJobs() {
+    return OnConnection([](SqlConnection& db) {
+        return db.Query("SELECT COUNT(*) FROM replays WHERE status = 'pending'").Int(0, 0);
+    });
+}
+
 int64_t SqlStore::TakeRequest(const std::string& address, const RatePolicy& policy, int64_t nowMs) {
     return OnConnection([&](SqlConnection& db) {
         const bool postgres = db.Dialect() == SqlDialect::Postgres;

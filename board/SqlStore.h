@@ -25,6 +25,7 @@ public:
     int64_t RankOf(int64_t id, TableKind table) override;
     std::vector<ScoreRow> Scores(const ScoreQuery& query) override;
     int64_t CountEntries(TableKind table, int64_t since) override;
+    int64_t CountWaitingJobs() override;
     int64_t TakeRequest(const std::string& address, const RatePolicy& policy, int64_t nowMs) override;
     bool Healthy() override;
 

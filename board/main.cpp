@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
         board::GameVerifier verifier(settings->gameDirectory, settings->dataDirectory + "/work", {});
         std::cerr << "tarvex-board: verifying with " << settings->gameDirectory << "/tarvex, version "
                   << verifier.GameVersion() << "\n";
-<<<<<<< HEAD
-        board::JobRunner jobs(*store, verifier, std::cerr, settings->leaseSeconds);
+        board::BoardMetrics metrics;
+        board::JobRunner jobs(*store, verifier, std::cerr, metrics, settings->leaseSeconds);
         if (settings->verifierOnly) {
             jobs.Start();
             int signalNumber = 0;
@@ -58,14 +58,9 @@ int main(int argc, char** argv) {
             jobs.Stop();
             return 0;
         }
-        board::BoardApi api(*store, jobs, {});
-=======
-        board::BoardMetrics metrics;
-        board::JobRunner jobs(store, verifier, std::cerr, metrics);
         board::ApiLimits limits;
         limits.trustedProxies = settings->trustedProxies;
-        board::BoardApi api(store, jobs, limits, metrics);
->>>>>>> main
+        board::BoardApi api(*store, jobs, limits, metrics);
         if (api.Bind(settings->host, settings->port) < 0) {
             std::cerr << "tarvex-board: cannot listen on " << settings->host << ":" << settings->port << "\n";
             return 1;

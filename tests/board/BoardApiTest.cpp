@@ -75,10 +75,6 @@ TEST_P(BoardApiTest, RefusesWhatItCannotTakeWithAReason) {
     }
 }
 
-<<<<<<< HEAD
-TEST_P(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
-    RunningBoard board(GetParam());
-=======
 // The status of a request for a token that a proxy says comes from
 // `forwardedFor`.
 int AskToken(const RunningBoard& board, const std::string& forwardedFor) {
@@ -87,9 +83,8 @@ int AskToken(const RunningBoard& board, const std::string& forwardedFor) {
         ->status;
 }
 
-TEST(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
-    RunningBoard board;
->>>>>>> main
+TEST_P(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
+    RunningBoard board(GetParam());
     const PlayerKey key;
     const std::string replay = ScriptedReplay(0, VerifiedJson("Ann", 100, "a1"));
     const int64_t first = SubmittedId(board.Submit(replay, key));
@@ -114,16 +109,12 @@ TEST_P(BoardApiTest, AnAddressThatSendsTooFastIsToldWhenToComeBack) {
     EXPECT_EQ(board.Client().Get("/healthz")->status, 200) << "reading is not limited";
 }
 
-<<<<<<< HEAD
-TEST_P(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
-    RunningBoard board(GetParam());
-=======
-TEST(BoardApiTest, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
+TEST_P(BoardApiTest, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
     board::ApiLimits limits;
-    limits.postBurst = 1;
-    limits.postRefillSeconds = 60;
+    limits.posts.burst = 1;
+    limits.posts.refillSeconds = 60;
     ASSERT_TRUE(limits.trustedProxies.Add("127.0.0.1"));
-    RunningBoard board(limits);
+    RunningBoard board(GetParam(), limits);
     EXPECT_EQ(AskToken(board, "203.0.113.5"), 200);
     EXPECT_EQ(AskToken(board, "203.0.113.5"), 429);
     EXPECT_EQ(AskToken(board, "203.0.113.6"), 200) << "another client behind the same proxy";
@@ -131,19 +122,18 @@ TEST(BoardApiTest, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
         << "the proxy's entry counts, not the client's own";
 }
 
-TEST(BoardApiTest, WithoutATrustedProxyTheHeaderChangesNothing) {
+TEST_P(BoardApiTest, WithoutATrustedProxyTheHeaderChangesNothing) {
     board::ApiLimits limits;
-    limits.postBurst = 1;
-    limits.postRefillSeconds = 60;
-    RunningBoard board(limits);
+    limits.posts.burst = 1;
+    limits.posts.refillSeconds = 60;
+    RunningBoard board(GetParam(), limits);
     EXPECT_EQ(AskToken(board, "203.0.113.5"), 200);
     EXPECT_EQ(AskToken(board, "203.0.113.6"), 429)
         << "a client that writes the header is still its own address";
 }
 
-TEST(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
-    RunningBoard board;
->>>>>>> main
+TEST_P(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
+    RunningBoard board(GetParam());
     const PlayerKey ann;
     const PlayerKey bob;
     // The score the client might claim is nowhere in a request: the

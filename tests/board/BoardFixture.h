@@ -74,12 +74,8 @@ public:
 
 private:
     TemporaryDirectory Folder;
-<<<<<<< HEAD
     std::unique_ptr<board::BoardStore> StorePointer;
-=======
-    std::unique_ptr<board::SqliteStore> StorePointer;
     board::BoardMetrics Metrics;
->>>>>>> main
     std::unique_ptr<board::GameVerifier> Verifier;
     std::unique_ptr<board::JobRunner> Jobs;
     std::unique_ptr<board::BoardApi> Api;
