@@ -1,7 +1,6 @@
 #include "BoardFixture.h"
 
 #include <sodium.h>
-#include <spawn.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -9,8 +8,6 @@
 #include <stdexcept>
 
 #include "board/Signatures.h"
-
-extern char** environ;
 
 namespace boardtest {
 
@@ -89,19 +86,6 @@ RunningBoard::~RunningBoard() {
     Api->Stop();
     Serving.join();
     Jobs->Stop();
-}
-
-pid_t StartProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        throw std::runtime_error("cannot start " + arguments.at(0));
-    }
-    return child;
 }
 
 httplib::Client BoardClient(int port) {

@@ -16,6 +16,7 @@
 #include "board/BoardApi.h"
 #include "board/GameVerifier.h"
 #include "board/JobRunner.h"
+#include "support/StartProgram.h"
 #include "support/TestFiles.h"
 
 namespace boardtest {
@@ -46,10 +47,6 @@ std::string VerifiedJson(const std::string& name, int score, const std::string& 
 // sleeps `sleepSeconds`.
 void WriteStandInGame(const std::filesystem::path& directory, const std::filesystem::path& runs = {},
                       double sleepSeconds = 0);
-
-// Starts `arguments[0]` with the rest as its arguments, in this process's
-// environment; its process id.
-pid_t StartProgram(const std::vector<std::string>& arguments);
 
 // A client of the board on the loopback port, patient enough for a busy
 // machine.

@@ -61,9 +61,9 @@ protected:
 
     void StartBoard() {
         // One process: a job it held when killed is free again 10 s on.
-        board = boardtest::StartProgram({TARVEX_BOARD_PROGRAM, "--data", (folder.Path() / "data").string(),
-                                         "--game", (folder.Path() / "game").string(), "--listen",
-                                         "127.0.0.1:" + std::to_string(port), "--lease", "10"});
+        board = StartProgram({TARVEX_BOARD_PROGRAM, "--data", (folder.Path() / "data").string(), "--game",
+                              (folder.Path() / "game").string(), "--listen",
+                              "127.0.0.1:" + std::to_string(port), "--lease", "10"});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             if (const auto answer = Client().Get("/healthz"); answer && answer->status == 200) {

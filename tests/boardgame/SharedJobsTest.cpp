@@ -65,9 +65,9 @@ protected:
 
     pid_t StartVerifier(int number, int leaseSeconds) {
         const fs::path data = folder.Path() / ("data" + std::to_string(number));
-        boards.push_back(boardtest::StartProgram({TARVEX_BOARD_PROGRAM, "--verifier", "--data", data.string(),
-                                                  "--game", (folder.Path() / "game").string(), "--database",
-                                                  location.where, "--lease", std::to_string(leaseSeconds)}));
+        boards.push_back(StartProgram({TARVEX_BOARD_PROGRAM, "--verifier", "--data", data.string(), "--game",
+                                       (folder.Path() / "game").string(), "--database", location.where,
+                                       "--lease", std::to_string(leaseSeconds)}));
         return boards.back();
     }
 
