@@ -22,7 +22,7 @@
 #include "board/GameVerifier.h"
 #include "board/JobRunner.h"
 #include "board/Signatures.h"
-#include "board/SqliteStore.h"
+#include "board/SqlStore.h"
 
 namespace {
 
@@ -35,17 +35,17 @@ constexpr auto LOAD_TIME = std::chrono::seconds(10);
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-void FillTable(board::SqliteStore& store) {
+void FillTable(board::BoardStore& store) {
     for (int i = 0; i < TABLE_NAMES; ++i) {
         const std::string bytes = "entry " + std::to_string(i);
-        const int64_t id =
-            store.AddSubmission({bytes, "bench " + bytes, "key" + std::to_string(i), "bench", i}).id;
+        store.AddSubmission({bytes, "bench " + bytes, "key" + std::to_string(i), "bench", i});
+        const auto job = store.ClaimJob(i, 300);
         board::Verdict verdict;
         verdict.status = board::ReplayStatus::Verified;
         verdict.name = "Player" + std::to_string(i);
         verdict.score = (i * 7919) % 2000;
         verdict.inputsDigest = "bench" + std::to_string(i);
-        store.RecordVerdict(id, verdict, 30);
+        store.RecordVerdict(*job, verdict, 30);
     }
 }
 
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     const fs::path folder = fs::temp_directory_path() / ("tarvex-board-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
 
-    board::SqliteStore store((folder / "board.sqlite").string());
+    const auto opened = board::OpenSqliteStore((folder / "board.sqlite").string());
+    board::BoardStore& store = *opened;
     board::GameVerifier verifier(argv[1], (folder / "work").string(), {});
     constexpr int VERIFICATIONS = 20;
     const auto judging = Clock::now();
