@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
 
     const auto filling = Clock::now();
     FillTable(store);
-    std::cout << TABLE_NAMES << " names put on the table, one verdict at a time, in " << Seconds(Clock::now() - filling)
-              << " s\n";
+    std::cout << TABLE_NAMES << " names put on the table, one verdict at a time, in "
+              << Seconds(Clock::now() - filling) << " s\n";
     board::BoardMetrics metrics;
     board::JobRunner jobs(store, verifier, std::cerr, metrics);
     board::BoardApi api(store, jobs, {}, metrics);
