@@ -100,7 +100,8 @@ bool TrustedProxies::Trusts(const std::string& text) const {
     return false;
 }
 
-std::string TrustedProxies::ClientOf(const std::string& peer, const std::vector<std::string>& forwardedFor) const {
+std::string TrustedProxies::ClientOf(const std::string& peer,
+                                     const std::vector<std::string>& forwardedFor) const {
     std::string client = peer;
     if (!Trusts(peer)) {
         return client;

@@ -11,6 +11,7 @@
 #include "game/Player.h"
 #include "game/Round.h"
 #include "game/RoundObserver.h"
+#include "game/TableReplays.h"
 #include "game/Weapon.h"
 #include "game/WorldTableLink.h"
 
@@ -39,8 +40,20 @@ public:
     void LinkWorldTable(WorldTableLink* link) { worldTable = link; }
     WorldTableLink* WorldTable() const { return worldTable; }
 
+    // The table's rounds to watch again; null when the program keeps none.
+    void LinkTableReplays(TableReplays* replays) { tableReplays = replays; }
+    TableReplays* TableRounds() const { return tableReplays; }
+
+    // Whether the level has been loaded in this session: only the first
+    // load makes the landscape's lights and the blood decal pool, whether
+    // for a game or for a round watched from the highscore table.
+    bool LevelLoaded() const { return levelLoaded; }
+    void NoteLevelLoaded() { levelLoaded = true; }
+
 private:
     RoundObserver* observer = nullptr;
     WorldTableLink* worldTable = nullptr;
+    TableReplays* tableReplays = nullptr;
+    bool levelLoaded = false;
     Options options;
 };

@@ -49,7 +49,6 @@ struct MenuState {
     int16_t selectedItem = 0;
     bool redrawMenu = true;
     bool keyLatch = false;
-    bool firstGame = true;
     // The item chosen on this pass, if any.
     std::optional<MenuItem> menuAction;
     int16_t gameScore = 0;
@@ -107,6 +106,11 @@ void DrawMenu(MenuState& menu) {
     }
 }
 
+// The table's rounds to watch, cleared away with the menu's picture.
+HighscoreWatching WatchingFrom(const MenuState& menu) {
+    return HighscoreWatching{menu.game.TableRounds(), menu.background};
+}
+
 void PlayGame(MenuState& menu) {
     Zi3v& engine = menu.engine;
     if (menu.game.WorldTable() != nullptr) {
@@ -114,7 +118,8 @@ void PlayGame(MenuState& menu) {
     }
     SetPrimaryColor(engine, COLOR_BLACK);
     DrawCentredLine(engine, 0, 1, "Loading - please wait...");
-    SkipOnFailure([&] { LoadLevelObjects(menu.game, menu.firstGame); });
+    SkipOnFailure([&] { LoadLevelObjects(menu.game, !menu.game.LevelLoaded()); });
+    menu.game.NoteLevelLoaded();
     SkipOnFailure([&] { ResetGame(menu.game); });
     SkipOnFailure([&] { engine.Input().CaptureMouse(); });
     SkipOnFailure([&] { menu.gameScore = RunGame(menu.game); });
@@ -122,7 +127,6 @@ void PlayGame(MenuState& menu) {
     SkipOnFailure([&] { engine.Input().ReleaseMouse(); });
     SkipOnFailure([&] { engine.Audio().Stop(GameSound::Walk); });
     SkipOnFailure([&] { engine.Audio().Stop(GameSound::Shoot); });
-    menu.firstGame = false;
 
     int16_t rank = -1;
     SkipOnFailure([&] {
@@ -130,7 +134,9 @@ void PlayGame(MenuState& menu) {
     });
     ClearMenuScreen(menu);
     SetPrimaryColor(engine, COLOR_BLACK);
-    SkipOnFailure([&] { ShowHighscore(engine, menu.gameScore, true, rank, menu.game.WorldTable()); });
+    SkipOnFailure([&] {
+        ShowHighscore(engine, menu.gameScore, true, rank, menu.game.WorldTable(), WatchingFrom(menu));
+    });
 }
 
 void ShowCredits(MenuState& menu) {
@@ -151,7 +157,9 @@ void ExitProgram(MenuState& menu) {
 void RunAction(MenuState& menu) {
     switch (*menu.menuAction) {
         case MenuItem::NewGame: PlayGame(menu); break;
-        case MenuItem::Highscore: SkipOnFailure([&] { ShowHighscore(menu.engine, 0, false, 0); }); break;
+        case MenuItem::Highscore:
+            SkipOnFailure([&] { ShowHighscore(menu.engine, 0, false, 0, nullptr, WatchingFrom(menu)); });
+            break;
         case MenuItem::Credits: ShowCredits(menu); break;
         case MenuItem::Options:
             ShowOptionsScreen(menu.game, menu.background,

@@ -83,13 +83,17 @@ void VisitFrameState(GameRef& game, Visitor& visit) {
           Range{0, static_cast<double>(bot.Blood.EffectVmax())});
 }
 
+// The slots a flash light can be in: those handed out.
+Range SlotsInUse(const Game& game) {
+    return Range{0, static_cast<double>(game.Engine.Renderer().LightsInUse()) - 1};
+}
+
 // What else a round starts from: the level read by the reset (or kept from
-// the game before) and the flash light's slot.
+// the game before) and the flash light's slot, within `flashSlots`.
 template <typename GameRef, typename Visitor>
-void VisitStartState(GameRef& game, Visitor& visit) {
+void VisitStartState(GameRef& game, Visitor& visit, Range flashSlots) {
     VisitFrameState(game, visit);
-    visit("weapon.FlashLight", game.weapon.FlashLight,
-          Range{0, static_cast<double>(game.Engine.Renderer().LightsInUse()) - 1});
+    visit("weapon.FlashLight", game.weapon.FlashLight, flashSlots);
     auto& level = game.level;
     visit("level.Bounds.minX", level.Bounds.minX);
     visit("level.Bounds.maxX", level.Bounds.maxX);
@@ -264,15 +268,20 @@ std::string Triple(const std::array<float, 3>& values) {
 
 std::string SaveStartState(const Game& game) {
     Saver saver;
-    VisitStartState(game, saver);
+    VisitStartState(game, saver, SlotsInUse(game));
     return saver.out;
 }
 
-void RestoreStartState(Game& game, const std::string& state) {
+void RestoreStartState(Game& game, const std::string& state, FlashSlot flashSlot) {
+    const LightHandle ownSlot = game.weapon.FlashLight;
     Restorer restorer(state);
-    VisitStartState(game, restorer);
+    VisitStartState(game, restorer,
+                    flashSlot == FlashSlot::Recorded ? SlotsInUse(game) : Range{0, INT16_MAX});
     if (!restorer.AllRead()) {
         throw ReplayFileError("damaged: the start state is longer than this game's");
+    }
+    if (flashSlot == FlashSlot::Own) {
+        game.weapon.FlashLight = ownSlot;
     }
 }
 

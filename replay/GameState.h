@@ -16,9 +16,17 @@ namespace replay {
 // positions) is part of it, as are the flash light's slot and the blood
 // decals already in the pool.
 std::string SaveStartState(const Game& game);
+// Which light slot the flash is in once a start state is put back.
+enum class FlashSlot {
+    // The one saved, which must be handed out on this renderer.
+    Recorded,
+    // The one the game has now: a round watched within a session lights
+    // the slot its own load handed out, whatever slot it was played with.
+    Own,
+};
 // Puts a saved start state back. Throws ReplayFileError when the bytes do
 // not hold one.
-void RestoreStartState(Game& game, const std::string& state);
+void RestoreStartState(Game& game, const std::string& state, FlashSlot flashSlot = FlashSlot::Recorded);
 
 // A digest of everything a frame changes: round, player, weapon and bot.
 // Computed without allocating.

@@ -22,29 +22,22 @@ namespace replay {
 
 namespace {
 
-// A reader of the file with the stream it reads, opened anew for each
-// start of the round.
-struct OpenedReplay {
-    explicit OpenedReplay(const std::string& path)
-        : in(std::make_unique<std::ifstream>(OpenReplay(path))),
-          reader(std::make_unique<ReplayReader>(*in)) {}
-    std::unique_ptr<std::ifstream> in;
-    std::unique_ptr<ReplayReader> reader;
-};
-
 // The round from its start again on the same engine, for a skip back: the
 // meshes loaded afresh as before every game, the reset and the recorded
 // start state. The load hands the flash a slot of its own, given back at
-// once: the round uses its recorded slot, lit as the first load left it.
-void StartRoundAgain(Game& game, const std::string& startState) {
+// once: the round uses the slot it had (the recorded one, or its own in a
+// session), lit as the first load left it.
+void StartRoundAgain(Game& game, const std::string& startState, FlashSlot flashSlot) {
     Zi3v& engine = game.Engine;
+    const LightHandle slotBefore = game.weapon.FlashLight;
     SkipOnFailure([&] { engine.Audio().Stop(GameSound::Walk); });
     SkipOnFailure([&] { engine.Audio().Stop(GameSound::Shoot); });
     LoadLevelObjects(game, false);
     const LightRecord flash = HeldWeaponLight(game.weapon);
     engine.Renderer().RemoveLight(game.weapon.FlashLight);
+    game.weapon.FlashLight = slotBefore;
     SkipOnFailure([&] { ResetGame(game); });
-    RestoreStartState(game, startState);
+    RestoreStartState(game, startState, flashSlot);
     SkipOnFailure([&] {
         engine.Renderer().UpdateLight(game.weapon.FlashLight, flash);
         engine.Renderer().EnableLight(game.weapon.FlashLight, true);
@@ -52,6 +45,41 @@ void StartRoundAgain(Game& game, const std::string& startState) {
 }
 
 }  // namespace
+
+OpenedReplay::OpenedReplay(const std::string& path)
+    : in(std::make_unique<std::ifstream>(OpenReplay(path))), reader(std::make_unique<ReplayReader>(*in)) {}
+
+ReplayedRound ReplayRound(Game& game, RoundReplayer& replayer, const std::string& path, OpenedReplay& opened,
+                          Viewer* viewer, const ReplaySetting& setting) {
+    ReplayedRound round;
+    for (bool again = true; again;) {
+        again = false;
+        try {
+            const int16_t score = RunGame(game);
+            static_cast<void>(score);
+            round.replayed = TakeEndState(game, Ending::Finished, replayer.RoundFrames());
+        } catch (const RecordingCutOff&) {
+            round.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
+        } catch (const RecordingCutShort&) {
+            round.cutShort = true;
+            round.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
+        } catch (const ReplayDiverged& diverged) {
+            round.replayed = TakeEndState(game, setting.recordedEnding, replayer.FramesFinished());
+            round.diverged = Divergence{diverged.frame, diverged.what};
+        } catch (const WatchingStopped&) {
+            round.stopped = true;
+        } catch (const SeekingBack&) {
+            OpenedReplay fresh(path);
+            replayer.Restart(fresh.Reader());
+            opened = std::move(fresh);
+            viewer->RoundStartsAgain();
+            StartRoundAgain(game, opened.Reader().StartState(), setting.flashSlot);
+            again = true;
+        }
+    }
+    replayer.Stop();
+    return round;
+}
 
 std::ifstream OpenReplay(const std::string& path) {
     std::error_code error;
@@ -120,7 +148,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     result.recorded = checked.end;
 
     OpenedReplay opened(path);
-    RoundReplayer replayer(*opened.reader, mode, checked.cutAfterFrame);
+    RoundReplayer replayer(opened.Reader(), mode, checked.cutAfterFrame);
     replayer.AtEachFrameBoundary(hooks.frameBoundary);
     TappedPlatform platform(makePlatform(result.header), replayer);
     Zi3v engine(platform);
@@ -136,7 +164,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     SkipOnFailure([&] { ResetGame(game); });
     const std::string resetState = SaveStartState(game);
     const float resetElapsed = game.round.Elapsed;
-    RestoreStartState(game, opened.reader->StartState());
+    RestoreStartState(game, opened.Reader().StartState());
     result.startsAsReset = StartsAsReset(game, resetState, resetElapsed);
     game.ObserveRounds(&replayer);
     std::optional<Viewer> viewer;
@@ -146,34 +174,16 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
         replayer.WatchWith(*viewer);
     }
 
-    bool stopped = false;
-    for (bool again = true; again;) {
-        again = false;
-        try {
-            const int16_t score = RunGame(game);
-            static_cast<void>(score);
-            result.replayed = TakeEndState(game, Ending::Finished, replayer.RoundFrames());
-        } catch (const RecordingCutOff&) {
-            result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
-        } catch (const RecordingCutShort&) {
-            result.cutAfterFrame = checked.cutAfterFrame;
-            result.replayed = TakeEndState(game, Ending::Interrupted, replayer.FramesFinished());
-        } catch (const ReplayDiverged& diverged) {
-            result.replayed = TakeEndState(game, result.recorded.ending, replayer.FramesFinished());
-            result.divergence = Divergence{diverged.frame, diverged.what};
-            result.stoppedAfterFrame = static_cast<uint32_t>(replayer.FramesFinished());
-        } catch (const WatchingStopped&) {
-            stopped = true;
-        } catch (const SeekingBack&) {
-            OpenedReplay fresh(path);
-            replayer.Restart(*fresh.reader);
-            opened = std::move(fresh);
-            viewer->RoundStartsAgain();
-            StartRoundAgain(game, opened.reader->StartState());
-            again = true;
-        }
+    const ReplayedRound round = ReplayRound(game, replayer, path, opened, viewer ? &*viewer : nullptr,
+                                            ReplaySetting{result.recorded.ending, FlashSlot::Recorded});
+    result.replayed = round.replayed;
+    if (round.cutShort) {
+        result.cutAfterFrame = checked.cutAfterFrame;
     }
-    replayer.Stop();
+    if (round.diverged) {
+        result.divergence = round.diverged;
+        result.stoppedAfterFrame = static_cast<uint32_t>(replayer.FramesFinished());
+    }
     result.roundSeconds = game.round.Elapsed;
     if (!result.divergence) {
         result.divergence = replayer.FirstDifference();
@@ -184,7 +194,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
         result.endDifferences = EndStateDifferences(result.recorded, result.replayed);
     }
     if (hooks.roundOver) {
-        hooks.roundOver(engine, stopped);
+        hooks.roundOver(engine, round.stopped);
     }
     return result;
 }

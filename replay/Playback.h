@@ -13,7 +13,9 @@
 
 #include "engine/Zi3v.h"
 #include "files/Options.h"
+#include "replay/GameState.h"
 #include "replay/ReplayFormat.h"
+#include "replay/ReplayReader.h"
 #include "replay/RoundReplayer.h"
 #include "replay/Viewer.h"
 
@@ -86,6 +88,45 @@ struct PlaybackHooks {
     // steady clock when none is given.
     ViewerClock* viewerClock = nullptr;
 };
+
+// A reader of the file with the stream it reads, opened anew for each
+// start of the round. Throws ReplayFileError when the file cannot be
+// opened or its header read.
+class OpenedReplay {
+public:
+    explicit OpenedReplay(const std::string& path);
+    ReplayReader& Reader() { return *reader; }
+
+private:
+    std::unique_ptr<std::ifstream> in;
+    std::unique_ptr<ReplayReader> reader;
+};
+
+// How a round played through a replayer ended.
+struct ReplayedRound {
+    EndState replayed;
+    // The game asked for something the recording does not hold there.
+    std::optional<Divergence> diverged;
+    // The file was cut short and the round replayed up to the cut.
+    bool cutShort = false;
+    // The watcher stopped it.
+    bool stopped = false;
+};
+
+// What a replayed round is played by.
+struct ReplaySetting {
+    // How the recorded round ended, for the state where it diverges.
+    Ending recordedEnding = Ending::Finished;
+    // The flash's slot when a skip back starts the round again.
+    FlashSlot flashSlot = FlashSlot::Recorded;
+};
+
+// Runs the round, its start state in place and `replayer` answering, until
+// it ends, stops or diverges; then the replayer stops. Watching, a skip
+// back starts it again from a fresh reading of `path`. Throws
+// ReplayFileError when the start state read again is damaged.
+ReplayedRound ReplayRound(Game& game, RoundReplayer& replayer, const std::string& path, OpenedReplay& opened,
+                          Viewer* viewer, const ReplaySetting& setting);
 
 // Makes the desktop's close request and a signal end the program wherever
 // they come, as they end the game: for playback on the real display.

@@ -124,6 +124,19 @@ std::vector<IndexEntry> ReplayStore::ReadIndex() const {
     return entries;
 }
 
+std::array<std::string, HIGHSCORE_ENTRIES> ReplayStore::EntryReplays(const HighscoreTable& table) const {
+    std::array<std::string, HIGHSCORE_ENTRIES> paths;
+    const std::vector<IndexEntry> index = ReadIndex();
+    for (size_t entry = 0; entry < index.size(); ++entry) {
+        const IndexEntry& line = index[entry];
+        if (line.file != NO_FILE && line.name == table.HighscoreNames[entry] &&
+            line.score == table.HighscoreScores[entry] && !line.name.empty()) {
+            paths[entry] = (fs::path(folder) / line.file).string();
+        }
+    }
+    return paths;
+}
+
 void ReplayStore::Settle(const HighscoreTable& table, int16_t rank, bool lastRoundIsThisRound) const {
     Prepare();
     std::vector<IndexEntry> old = ReadIndex();

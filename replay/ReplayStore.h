@@ -5,6 +5,7 @@
 // else: a replay goes when its round leaves the table, and whatever the
 // index does not name is cleared away when the table is settled. The files
 // follow the saves' rules (files/DurableFile.h).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
 
     // The index as it stands; empty when there is none or it cannot be read.
     std::vector<IndexEntry> ReadIndex() const;
+    // Where the index says each entry of `table` has its round's replay;
+    // empty for an entry without one, or when the index's line for it
+    // names another entry (a table written by another copy of the game).
+    std::array<std::string, HIGHSCORE_ENTRIES> EntryReplays(const HighscoreTable& table) const;
 
 private:
     std::string folder;

@@ -25,6 +25,8 @@
 #include "replay/ReplayInfo.h"
 #include "replay/ReplayStore.h"
 #include "replay/RoundRecorder.h"
+#include "replay/TableWatching.h"
+#include "replay/TapSwitch.h"
 #include "replay/TappedPlatform.h"
 #include "replay/Timedemo.h"
 #include "replay/Verify.h"
@@ -108,11 +110,16 @@ int main(int argc, char** argv) {
             [&sdl](const replay::ReplayHeader&) { return std::move(sdl); }, HUD_FONT, std::cout, std::cerr);
     }
     replay::RoundRecorder recorder(TARVEX_VERSION, programDirectory);
-    auto platform = std::make_unique<replay::TappedPlatform>(std::move(sdl), recorder);
+    // The recorder's, but for a round watched from the highscore table.
+    replay::TapSwitch taps(recorder);
+    auto platform = std::make_unique<replay::TappedPlatform>(std::move(sdl), taps);
     Zi3v engine(*platform);
     replay::RecoverKilledRound(engine);
     Game game(engine);
     game.ObserveRounds(&recorder);
+    replay::TableWatching tableWatching(
+        game, {*platform, taps, programDirectory, engine.SaveDirectory(), replay::SteadyViewerClock()});
+    game.LinkTableReplays(&tableWatching);
     WorldLink world(engine.SaveDirectory(), outcome.boardUrl);
     recorder.ShareRoundsWith(&world);
     game.LinkWorldTable(&world);

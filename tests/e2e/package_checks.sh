@@ -28,6 +28,12 @@ for path in lib/games/tarvex/tarvex lib/games/tarvex/INSTALLED lib/games/tarvex/
     share/man/man6/tarvex.6.gz share/doc/tarvex/README.md share/doc/tarvex/LICENSE; do
     [ -f "$usr/$path" ] || fail "not installed: $path"
 done
+for path in bin/tarvex-board lib/systemd/system/tarvex-board.service share/man/man8/tarvex-board.8.gz \
+    share/doc/tarvex-board/copyright; do
+    [ -f "$usr/$path" ] || fail "not installed: $path"
+done
+grep -q '^ExecStart=/usr/bin/tarvex-board ' "$usr/lib/systemd/system/tarvex-board.service" \
+    || fail "the unit does not name the installed board"
 [ "$(readlink "$usr/games/tarvex")" = ../lib/games/tarvex/tarvex ] || fail "usr/games/tarvex is not the relative link"
 [ -x "$usr/games/tarvex" ] || fail "usr/games/tarvex does not lead to the program"
 
@@ -47,8 +53,10 @@ echo "== appstreamcli validate --no-net"
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml"
 
 echo "== Manual page"
-warnings=$(zcat "$usr/share/man/man6/tarvex.6.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1 || true)
-[ -z "$warnings" ] || fail "groff: $warnings"
+for page in man6/tarvex.6.gz man8/tarvex-board.8.gz; do
+    warnings=$(zcat "$usr/share/man/$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1 || true)
+    [ -z "$warnings" ] || fail "groff on $page: $warnings"
+done
 
 echo "== Command line of the staged program"
 out=$("$usr/games/tarvex" --version) || fail "--version exit status $?"
@@ -90,7 +98,17 @@ dpkg-deb -c "$deb" >"$work/contents.txt"
 grep -q '\./usr/lib/games/tarvex/INSTALLED$' "$work/contents.txt" || fail "the package has no marker"
 grep -q '\./usr/games/tarvex -> \.\./lib/games/tarvex/tarvex$' "$work/contents.txt" || fail "the package has no relative link"
 
+board_deb=$(ls "$work"/package/tarvex-board_*.deb)
+echo "package: $(basename "$board_deb")"
+[ "$(dpkg-deb -f "$board_deb" Package)" = tarvex-board ] || fail "Package: $(dpkg-deb -f "$board_deb" Package)"
+board_depends=$(dpkg-deb -f "$board_deb" Depends)
+echo "Depends: $board_depends"
+grep -q 'tarvex (= 1.0.0)' <<<"$board_depends" || fail "tarvex-board does not depend on its game"
+grep -q 'libsqlite3-0' <<<"$board_depends" || fail "no shared-library dependencies in tarvex-board's Depends"
+! dpkg-deb -c "$deb" | grep -q 'tarvex-board' || fail "the game's package holds the board"
+
 echo "== lintian (errors fail, the rest is shown)"
-lintian --fail-on error --display-info --tag-display-limit 0 "$deb" 2>&1 | tee "$work/lintian.txt" || fail "lintian reports errors"
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" "$board_deb" 2>&1 | tee "$work/lintian.txt" \
+    || fail "lintian reports errors"
 ! grep -q '^E:' "$work/lintian.txt" || fail "lintian reports errors"
 echo "The install and the package pass the desktop's and Debian's checks."
