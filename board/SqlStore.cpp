@@ -33,6 +33,8 @@ ranked AS (
 // Any number, the same in every board process: the key of PostgreSQL's
 // advisory lock that one process holds while it migrates.
 constexpr int64_t MIGRATION_LOCK = 0x54617276;  // "Tarv"
+// And of the lock that makes verdicts take turns.
+constexpr int64_t VERDICT_LOCK = MIGRATION_LOCK + 1;
 
 // Connections a PostgreSQL store keeps at most: the serving threads share
 // them; a request beyond waits for one.
@@ -196,6 +198,13 @@ std::optional<ReplayRecord> SqlStore::RecordVerdict(const PendingJob& job, const
                                                     int64_t rankedDeadlineSlack) {
     return OnConnection([&](SqlConnection& db) -> std::optional<ReplayRecord> {
         SqlTransaction transaction(db);
+        if (db.Dialect() == SqlDialect::Postgres) {
+            // One verdict at a time across the processes, as on SQLite:
+            // two rounds naming the same new name under two keys, or with
+            // the same inputs, must see each other. Held to the commit; a
+            // verdict takes milliseconds beside its verification.
+            db.Query("SELECT pg_advisory_xact_lock($1)", {VERDICT_LOCK});
+        }
         // Taking the row back from the claim locks it: a process whose
         // lease ran out and that another has claimed since finds nothing.
         const SqlRows held = db.Query(

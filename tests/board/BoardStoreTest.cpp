@@ -167,6 +167,56 @@ TEST_P(BoardStoreTest, ProcessesClaimingAtOnceNeverShareAJob) {
     EXPECT_EQ(Open()->CountEntries(TableKind::All, 0), JOBS);
 }
 
+// Processes recording verdicts at once: of two rounds naming the same new
+// name under two keys, one gets the name and the other is refused; of two
+// rounds with the same inputs, one counts.
+TEST_P(BoardStoreTest, VerdictsRecordedAtOnceStillKeepNamesAndRoundsOnce) {
+    constexpr int PAIRS = 100;
+    std::vector<std::vector<board::PendingJob>> jobs(2);
+    {
+        const auto store = Open();
+        for (int i = 0; i < PAIRS; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                const std::string bytes = std::to_string(i) + "/" + std::to_string(side);
+                Add(*store, bytes, 100 + i, "key " + std::to_string(side));
+                jobs[side].push_back(*store->ClaimJob(NOW, LEASE));
+            }
+        }
+    }
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> processes;
+    for (int side = 0; side < 2; ++side) {
+        processes.emplace_back([&, side] {
+            const auto store = Open();
+            ++ready;
+            while (ready < 2) {
+            }
+            for (int i = 0; i < PAIRS; ++i) {
+                // Even pairs share a name, odd pairs their inputs.
+                const std::string pair = std::to_string(i);
+                const std::string own = pair + "/" + std::to_string(side);
+                const board::Verdict verdict = i % 2 == 0 ? Verified("N" + pair, 10, "inputs " + own)
+                                                          : Verified("N" + own, 10, "inputs " + pair);
+                try {
+                    store->RecordVerdict(jobs[side][i], verdict, 30);
+                } catch (const board::BoardStoreError& error) {
+                    ADD_FAILURE() << "pair " << i << ": " << error.what();
+                }
+            }
+        });
+    }
+    for (std::thread& process : processes) {
+        process.join();
+    }
+    const auto store = Open();
+    for (int i = 0; i < PAIRS; ++i) {
+        const int verified = (store->FindReplay(jobs[0][i].id)->status == ReplayStatus::Verified ? 1 : 0) +
+                             (store->FindReplay(jobs[1][i].id)->status == ReplayStatus::Verified ? 1 : 0);
+        EXPECT_EQ(verified, 1) << "pair " << i;
+    }
+    EXPECT_EQ(store->CountEntries(TableKind::All, 0), PAIRS);
+}
+
 // An address's requests are counted in the database: another process (a
 // second store) sees the same bucket.
 TEST_P(BoardStoreTest, AnAddressHasOneBucketForEveryProcess) {
