@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,12 @@ void Refuse(httplib::Response& response, int status, const std::string& error) {
 }
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 // A whole number in [low, high] from a query parameter, or `fallback` when
 // it is absent; none when it is malformed or out of range.
@@ -81,7 +88,7 @@ BoardApi::BoardApi(BoardStore& store, JobRunner& jobs, const ApiLimits& limits, 
     : Store(store),
       Jobs(jobs),
       Metrics(metrics),
-      Posts(limits.postBurst, limits.postRefillSeconds),
+      Posts(limits.posts),
       Proxies(limits.trustedProxies),
       Server(std::make_unique<httplib::Server>()) {
     Server->set_payload_max_length(MAX_REPLAY_BYTES);
@@ -141,7 +148,7 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/rounds", [this](const httplib::Request& request, httplib::Response& response) {
-        if (const int64_t wait = Posts.Take(ClientAddress(request)); wait > 0) {
+        if (const int64_t wait = Store.TakeRequest(ClientAddress(request), Posts, NowMs()); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }
@@ -151,7 +158,7 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/replays", [this](const httplib::Request& request, httplib::Response& response) {
-        if (const int64_t wait = Posts.Take(ClientAddress(request)); wait > 0) {
+        if (const int64_t wait = Store.TakeRequest(ClientAddress(request), Posts, NowMs()); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }

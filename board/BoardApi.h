@@ -10,7 +10,6 @@
 #include "board/BoardMetrics.h"
 #include "board/BoardStore.h"
 #include "board/JobRunner.h"
-#include "board/RateLimiter.h"
 #include "board/TrustedProxies.h"
 
 namespace httplib {
@@ -26,8 +25,7 @@ struct ApiLimits {
     int readTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
     // Submissions and tokens per address: a burst, then one each interval.
-    int postBurst = 20;
-    double postRefillSeconds = 3.0;
+    RatePolicy posts;
     // The reverse proxies whose X-Forwarded-For names the client that the
     // limits apply to; none by default.
     TrustedProxies trustedProxies;
@@ -54,7 +52,7 @@ private:
     BoardStore& Store;
     JobRunner& Jobs;
     BoardMetrics& Metrics;
-    RateLimiter Posts;
+    RatePolicy Posts;
     TrustedProxies Proxies;
     std::unique_ptr<httplib::Server> Server;
 };

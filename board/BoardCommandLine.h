@@ -1,11 +1,14 @@
 #pragma once
 // tarvex-board's command line:
-//   tarvex-board --data DIR [--listen HOST:PORT] [--game DIR] [--trusted-proxy ADDRESS[/BITS]]...
+//   tarvex-board --data DIR [--database URL] [--listen HOST:PORT] [--game DIR]
+//                [--verifier] [--lease SECONDS] [--trusted-proxy ADDRESS[/BITS]]...
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "board/JobRunner.h"
 #include "board/TrustedProxies.h"
 
 namespace board {
@@ -16,6 +19,11 @@ struct BoardSettings {
     int port = 8080;
     // Holds the `tarvex` program whose --verify judges the replays.
     std::string gameDirectory;
+    // A PostgreSQL connection string or URI; empty: SQLite in dataDirectory.
+    std::string database;
+    // Only verify: no HTTP.
+    bool verifierOnly = false;
+    int64_t leaseSeconds = DEFAULT_LEASE_SECONDS;
     TrustedProxies trustedProxies;
 };
 

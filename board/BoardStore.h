@@ -1,14 +1,19 @@
 #pragma once
 // The board's whole storage contract: tokens for ranked rounds, submitted
 // replays waiting to be verified, verdicts, the names players own and the
-// tables. One implementation per database (SQLite today); the handlers and
-// the job runner see only this interface. Every call is one transaction;
-// a call that returns has committed. Failures throw BoardStoreError.
+// tables, and the request buckets of client addresses. SQLite and
+// PostgreSQL hold it (board/SqlStore.h); the handlers and the job runner see
+// only this interface. Every call is one transaction; a call that returns
+// has committed. Nothing a board process needs is kept outside it, so any
+// number of processes can share one database. Failures throw
+// BoardStoreError.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "board/RateLimiter.h"
 
 namespace board {
 
@@ -41,6 +46,7 @@ struct Submission {
 
 struct PendingJob {
     int64_t id = 0;
+    std::string claim;  // proves this process holds the job
     std::string bytes;
     std::string publicKey;
     int64_t receivedAt = 0;
@@ -97,14 +103,19 @@ public:
     };
     // Commits the submission as a pending job.
     virtual Added AddSubmission(const Submission& submission) = 0;
-    // The oldest pending job, or none. Jobs left by a board that stopped
-    // mid-verification are pending again.
-    virtual std::optional<PendingJob> NextPendingJob() = 0;
-    // Records the verdict of a job. A verified replay is checked, in the
-    // same transaction, against what the table already holds: a name owned
-    // by another key or inputs already accepted turn it into a rejection;
-    // its token decides whether it is ranked. Returns what was recorded.
-    virtual ReplayRecord RecordVerdict(int64_t id, const Verdict& verdict, int64_t rankedDeadlineSlack) = 0;
+    // Claims the oldest pending job that no process holds, or whose claim
+    // ran out by `now`, for `leaseSeconds`; none when no job is free. A job
+    // left by a process that died mid-verification is free again once its
+    // lease has run out.
+    virtual std::optional<PendingJob> ClaimJob(int64_t now, int64_t leaseSeconds) = 0;
+    // Records the verdict of a claimed job, if the claim still holds it:
+    // none when another process claimed it since or recorded it already.
+    // A verified replay is checked, in the same transaction, against what
+    // the table already holds: a name owned by another key or inputs
+    // already accepted turn it into a rejection; its token decides whether
+    // it is ranked. Returns what was recorded.
+    virtual std::optional<ReplayRecord> RecordVerdict(const PendingJob& job, const Verdict& verdict,
+                                                      int64_t rankedDeadlineSlack) = 0;
 
     virtual std::optional<ReplayRecord> FindReplay(int64_t id) = 0;
     virtual std::optional<std::string> ReplayBytes(int64_t id) = 0;
@@ -117,6 +128,11 @@ public:
     virtual int64_t CountEntries(TableKind table, int64_t since) = 0;
     // Submissions that have no verdict yet.
     virtual int64_t CountWaitingJobs() = 0;
+
+    // Takes one request from the address's bucket (RateLimiter.h) at
+    // `nowMs`, milliseconds since 1970: 0 when it may go on, else the
+    // seconds to wait. Buckets idle long enough to be full are swept.
+    virtual int64_t TakeRequest(const std::string& address, const RatePolicy& policy, int64_t nowMs) = 0;
 
     // Whether the database answers.
     virtual bool Healthy() = 0;

@@ -1,12 +1,14 @@
 #include "board/JobRunner.h"
 
 #include <chrono>
+#include <ctime>
 #include <exception>
 
 namespace board {
 
-JobRunner::JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics)
-    : Store(store), Verifier(verifier), Log(log), Metrics(metrics) {}
+JobRunner::JobRunner(BoardStore& store, GameVerifier& verifier, std::ostream& log, BoardMetrics& metrics,
+                     int64_t leaseSeconds)
+    : Store(store), Verifier(verifier), Log(log), Metrics(metrics), LeaseSeconds(leaseSeconds) {}
 
 JobRunner::~JobRunner() { Stop(); }
 
@@ -34,17 +36,24 @@ void JobRunner::Wake() {
 }
 
 bool JobRunner::RunOne() {
-    const std::optional<PendingJob> job = Store.NextPendingJob();
+    const std::optional<PendingJob> job =
+        Store.ClaimJob(static_cast<int64_t>(std::time(nullptr)), LeaseSeconds);
     if (!job) {
         return false;
     }
     const auto started = std::chrono::steady_clock::now();
     const Verdict verdict = Verifier.Judge(job->id, job->bytes);
-    const ReplayRecord recorded = Store.RecordVerdict(job->id, verdict, RANKED_SLACK_SECONDS);
+    const std::optional<ReplayRecord> recorded = Store.RecordVerdict(*job, verdict, RANKED_SLACK_SECONDS);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    Metrics.CountVerdict(recorded.status, took);
-    Log << "tarvex-board: replay " << recorded.id << " " << ReplayStatusName(recorded.status)
-        << (recorded.reason.empty() ? "" : ": " + recorded.reason) << " (" << took << " s)\n"
+    if (!recorded) {
+        Log << "tarvex-board: replay " << job->id << ": its lease ran out after " << took
+            << " s and another process holds it\n"
+            << std::flush;
+        return true;
+    }
+    Metrics.CountVerdict(recorded->status, took);
+    Log << "tarvex-board: replay " << recorded->id << " " << ReplayStatusName(recorded->status)
+        << (recorded->reason.empty() ? "" : ": " + recorded->reason) << " (" << took << " s)\n"
         << std::flush;
     return true;
 }

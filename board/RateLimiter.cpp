@@ -5,35 +5,47 @@
 
 namespace board {
 
-RateLimiter::RateLimiter(int burst, double refillSeconds, size_t maxAddresses)
-    : Burst(burst), RefillSeconds(refillSeconds), MaxAddresses(maxAddresses) {}
+namespace {
 
-void RateLimiter::ForgetIdle(Clock::time_point now) {
-    // A bucket idle long enough to be full again says nothing.
-    const auto full = std::chrono::duration<double>(RefillSeconds * Burst);
-    std::erase_if(Buckets, [&](const auto& entry) { return now - entry.second.updated >= full; });
+constexpr int64_t MILLI = 1000;
+
+int64_t MilliRefillMs(const RatePolicy& policy) {
+    return std::max<int64_t>(1, std::llround(policy.refillSeconds * MILLI));
 }
 
-int64_t RateLimiter::Take(const std::string& address, Clock::time_point now) {
-    std::lock_guard guard(Lock);
-    if (Buckets.size() >= MaxAddresses) {
-        ForgetIdle(now);
+}  // namespace
+
+int64_t MillisecondsToFill(const RatePolicy& policy) { return MilliRefillMs(policy) * policy.burst; }
+
+RateBucket FullBucket(int64_t nowMs, const RatePolicy& policy) {
+    return {int64_t{policy.burst} * MILLI, nowMs};
+}
+
+RateDecision TakeFromBucket(RateBucket counted, int64_t nowMs, const RatePolicy& policy) {
+    const int64_t full = int64_t{policy.burst} * MILLI;
+    const int64_t refillMs = MilliRefillMs(policy);
+    // Clocks of several machines may disagree a little: time never runs back.
+    const int64_t elapsed = std::max<int64_t>(0, nowMs - counted.updatedMs);
+    const int64_t gained = elapsed * MILLI / refillMs;
+    if (counted.milliRequests + gained >= full) {
+        counted.milliRequests = full;
+        counted.updatedMs = std::max(nowMs, counted.updatedMs);
+    } else {
+        // Only the time turned into requests is spent: the rest counts
+        // towards the next, however often the address asks.
+        counted.milliRequests += gained;
+        counted.updatedMs += (gained * refillMs + MILLI - 1) / MILLI;
     }
-    if (Buckets.size() >= MaxAddresses) {
-        // Too many addresses at once to remember them all: start afresh
-        // rather than grow without bound.
-        Buckets.clear();
+    if (counted.milliRequests >= MILLI) {
+        counted.milliRequests -= MILLI;
+        return {counted, 0};
     }
-    auto [place, added] = Buckets.try_emplace(address, Bucket{static_cast<double>(Burst), now});
-    Bucket& bucket = place->second;
-    const double elapsed = std::chrono::duration<double>(now - bucket.updated).count();
-    bucket.requests = std::min<double>(Burst, bucket.requests + std::max(0.0, elapsed) / RefillSeconds);
-    bucket.updated = now;
-    if (bucket.requests >= 1.0) {
-        bucket.requests -= 1.0;
-        return 0;
-    }
-    return std::max<int64_t>(1, static_cast<int64_t>(std::ceil((1.0 - bucket.requests) * RefillSeconds)));
+    // The next whole request is there when the time not yet counted makes
+    // up what is missing.
+    const int64_t readyAt =
+        counted.updatedMs + ((MILLI - counted.milliRequests) * refillMs + MILLI - 1) / MILLI;
+    const int64_t from = std::max(nowMs, counted.updatedMs);
+    return {counted, std::max<int64_t>(1, (readyAt - from + MILLI - 1) / MILLI)};
 }
 
 }  // namespace board

@@ -2,36 +2,38 @@
 // Requests a client address may make: a bucket per address that holds
 // `burst` requests and refills one every `refillSeconds`. A request that
 // finds the bucket empty is refused with the seconds until the next one.
-// Buckets of addresses not seen for a while are forgotten, so that a flood
-// of addresses cannot grow the table without end.
-#include <chrono>
+// The buckets live in the database (BoardStore::TakeRequest), so that every
+// board process behind a balancer holds an address to the same count; this
+// is the arithmetic on one bucket.
 #include <cstdint>
-#include <mutex>
-#include <string>
-#include <unordered_map>
 
 namespace board {
 
-class RateLimiter {
-public:
-    using Clock = std::chrono::steady_clock;
-    RateLimiter(int burst, double refillSeconds, size_t maxAddresses = 100000);
-
-    // 0 when the request may go on, else the seconds to wait (at least 1).
-    int64_t Take(const std::string& address, Clock::time_point now = Clock::now());
-
-private:
-    struct Bucket {
-        double requests = 0.0;
-        Clock::time_point updated;
-    };
-    void ForgetIdle(Clock::time_point now);
-
-    int Burst;
-    double RefillSeconds;
-    size_t MaxAddresses;
-    std::mutex Lock;
-    std::unordered_map<std::string, Bucket> Buckets;
+struct RatePolicy {
+    int burst = 20;
+    double refillSeconds = 3.0;
 };
+
+// A bucket as stored: requests left in thousandths, and when it was last
+// counted (milliseconds since 1970).
+struct RateBucket {
+    int64_t milliRequests = 0;
+    int64_t updatedMs = 0;
+};
+
+struct RateDecision {
+    RateBucket bucket;    // to store
+    int64_t waitSeconds;  // 0 when the request may go on, else at least 1
+};
+
+// The bucket of an address not seen, or forgotten.
+RateBucket FullBucket(int64_t nowMs, const RatePolicy& policy);
+
+// One request against `bucket`.
+RateDecision TakeFromBucket(RateBucket bucket, int64_t nowMs, const RatePolicy& policy);
+
+// How long a bucket left alone takes to be full again: one idle longer says
+// nothing and may be forgotten.
+int64_t MillisecondsToFill(const RatePolicy& policy);
 
 }  // namespace board

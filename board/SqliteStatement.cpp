@@ -43,40 +43,24 @@ bool SqliteStatement::Step() {
     return status == SQLITE_ROW;
 }
 
-void SqliteStatement::Run() {
-    while (Step()) {
+int SqliteStatement::PositionOf(const std::string& name) const {
+    return sqlite3_bind_parameter_index(Statement, name.c_str());
+}
+
+int SqliteStatement::Columns() const { return sqlite3_column_count(Statement); }
+
+SqlRows::Cell SqliteStatement::Cell(int column) const {
+    switch (sqlite3_column_type(Statement, column)) {
+        case SQLITE_NULL: return std::monostate();
+        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(Statement, column));
+        case SQLITE_FLOAT: throw BoardStoreError("database: a column holds a fraction");
+        default: break;
     }
-}
-
-int64_t SqliteStatement::Int(int column) const { return sqlite3_column_int64(Statement, column); }
-
-std::string SqliteStatement::Text(int column) const {
-    const auto* text = sqlite3_column_text(Statement, column);
-    return text == nullptr ? std::string()
-                           : std::string(reinterpret_cast<const char*>(text),
-                                         static_cast<size_t>(sqlite3_column_bytes(Statement, column)));
-}
-
-std::string SqliteStatement::Blob(int column) const {
+    // Text and bytes alike: the pointer first, then its length.
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Statement, column));
     return bytes == nullptr
                ? std::string()
                : std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(Statement, column)));
-}
-
-SqliteTransaction::SqliteTransaction(sqlite3* db) : Db(db) {
-    CheckSqlite(Db, sqlite3_exec(Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
-}
-
-SqliteTransaction::~SqliteTransaction() {
-    if (!Done) {
-        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-}
-
-void SqliteTransaction::Commit() {
-    CheckSqlite(Db, sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr), "commit");
-    Done = true;
 }
 
 }  // namespace board

@@ -1,10 +1,12 @@
 #pragma once
-// A prepared SQLite statement with its parameters bound by position, and a
-// transaction that rolls back unless committed. Every value reaches SQLite
-// as a bound parameter, never as text spliced into a statement.
+// A prepared SQLite statement with its parameters bound by position. Every
+// value reaches SQLite as a bound parameter, never as text spliced into a
+// statement.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "board/SqlConnection.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,15 +23,15 @@ public:
     SqliteStatement& Bind(int position, int64_t value);
     SqliteStatement& Bind(int position, std::string_view text);
     SqliteStatement& BindBlob(int position, std::string_view bytes);
+    // The position of a named parameter ("$1"); 0 when the statement has none.
+    int PositionOf(const std::string& name) const;
 
     // Advances to the next row; false when there is none left.
     bool Step();
-    // Runs a statement that returns no rows.
-    void Run();
 
-    int64_t Int(int column) const;
-    std::string Text(int column) const;
-    std::string Blob(int column) const;
+    int Columns() const;
+    // A column of the current row: a whole number, text or bytes, or NULL.
+    SqlRows::Cell Cell(int column) const;
 
 private:
     sqlite3* Db;
@@ -38,20 +40,5 @@ private:
 
 // Throws BoardStoreError with SQLite's message when `status` is an error.
 void CheckSqlite(sqlite3* db, int status, std::string_view doing);
-
-class SqliteTransaction {
-public:
-    // BEGIN IMMEDIATE: the write lock is taken at once, so a transaction
-    // that reads and then writes never fails half-way on a busy database.
-    explicit SqliteTransaction(sqlite3* db);
-    ~SqliteTransaction();
-    SqliteTransaction(const SqliteTransaction&) = delete;
-    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
-    void Commit();
-
-private:
-    sqlite3* Db;
-    bool Done = false;
-};
 
 }  // namespace board

@@ -1,6 +1,7 @@
-// tarvex-board: the world table. Opens (or makes) the database in the data
-// folder, takes up the jobs a previous run left, and serves until SIGTERM
-// or SIGINT, then lets the job in hand finish.
+// tarvex-board: the world table. Opens (or makes) the database, SQLite in
+// the data folder or PostgreSQL, takes up the jobs waiting there, and serves
+// (or, with --verifier, only verifies) until SIGTERM or SIGINT, then lets
+// the job in hand finish.
 #include <signal.h>
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 #include "board/BoardCommandLine.h"
 #include "board/GameVerifier.h"
 #include "board/JobRunner.h"
-#include "board/SqliteStore.h"
+#include "board/SqlStore.h"
 
 namespace {
 
@@ -42,15 +43,24 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     try {
         std::filesystem::create_directories(settings->dataDirectory);
-        board::SqliteStore store(settings->dataDirectory + "/board.sqlite");
+        const auto store = settings->database.empty()
+                               ? board::OpenSqliteStore(settings->dataDirectory + "/board.sqlite")
+                               : board::OpenPostgresStore(settings->database);
         board::GameVerifier verifier(settings->gameDirectory, settings->dataDirectory + "/work", {});
         std::cerr << "tarvex-board: verifying with " << settings->gameDirectory << "/tarvex, version "
                   << verifier.GameVersion() << "\n";
         board::BoardMetrics metrics;
-        board::JobRunner jobs(store, verifier, std::cerr, metrics);
+        board::JobRunner jobs(*store, verifier, std::cerr, metrics, settings->leaseSeconds);
+        if (settings->verifierOnly) {
+            jobs.Start();
+            int signalNumber = 0;
+            sigwait(&ends, &signalNumber);
+            jobs.Stop();
+            return 0;
+        }
         board::ApiLimits limits;
         limits.trustedProxies = settings->trustedProxies;
-        board::BoardApi api(store, jobs, limits, metrics);
+        board::BoardApi api(*store, jobs, limits, metrics);
         if (api.Bind(settings->host, settings->port) < 0) {
             std::cerr << "tarvex-board: cannot listen on " << settings->host << ":" << settings->port << "\n";
             return 1;

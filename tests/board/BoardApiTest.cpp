@@ -1,6 +1,6 @@
 // The board over HTTP on the loopback, with a stand-in game whose verdicts
 // each test scripts: what a hostile or careless client gets back, and what
-// reaches the table.
+// reaches the table. Every case runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -17,14 +17,17 @@ using boardtest::ScriptedReplay;
 using boardtest::VerifiedJson;
 using nlohmann::json;
 
+class BoardApiTest : public ::testing::TestWithParam<boardtest::Backend> {};
+INSTANTIATE_TEST_SUITE_P(OnEachDatabase, BoardApiTest, boardtest::BOTH_BACKENDS, boardtest::BackendName);
+
 int64_t SubmittedId(const httplib::Result& answer) {
     EXPECT_TRUE(answer);
     EXPECT_EQ(answer->status, 202) << answer->body;
     return json::parse(answer->body).at("id").get<int64_t>();
 }
 
-TEST(BoardApiTest, RefusesWhatItCannotTakeWithAReason) {
-    RunningBoard board;
+TEST_P(BoardApiTest, RefusesWhatItCannotTakeWithAReason) {
+    RunningBoard board(GetParam());
     const PlayerKey key;
     const std::string replay = ScriptedReplay(0, VerifiedJson("Ann", 100, "a1"));
     const httplib::Headers signedHeaders = {{board::KEY_HEADER, key.PublicHex()},
@@ -80,8 +83,8 @@ int AskToken(const RunningBoard& board, const std::string& forwardedFor) {
         ->status;
 }
 
-TEST(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
-    RunningBoard board;
+TEST_P(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
+    RunningBoard board(GetParam());
     const PlayerKey key;
     const std::string replay = ScriptedReplay(0, VerifiedJson("Ann", 100, "a1"));
     const int64_t first = SubmittedId(board.Submit(replay, key));
@@ -91,11 +94,11 @@ TEST(BoardApiTest, TheSameFileTwiceIsAConflictNamingTheFirst) {
     EXPECT_EQ(json::parse(again->body).at("id"), first);
 }
 
-TEST(BoardApiTest, AnAddressThatSendsTooFastIsToldWhenToComeBack) {
+TEST_P(BoardApiTest, AnAddressThatSendsTooFastIsToldWhenToComeBack) {
     board::ApiLimits limits;
-    limits.postBurst = 2;
-    limits.postRefillSeconds = 60;
-    RunningBoard board(limits);
+    limits.posts.burst = 2;
+    limits.posts.refillSeconds = 60;
+    RunningBoard board(GetParam(), limits);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(board.Client().Post("/api/v1/rounds", "", "application/json")->status, 200);
     }
@@ -106,12 +109,12 @@ TEST(BoardApiTest, AnAddressThatSendsTooFastIsToldWhenToComeBack) {
     EXPECT_EQ(board.Client().Get("/healthz")->status, 200) << "reading is not limited";
 }
 
-TEST(BoardApiTest, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
+TEST_P(BoardApiTest, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
     board::ApiLimits limits;
-    limits.postBurst = 1;
-    limits.postRefillSeconds = 60;
+    limits.posts.burst = 1;
+    limits.posts.refillSeconds = 60;
     ASSERT_TRUE(limits.trustedProxies.Add("127.0.0.1"));
-    RunningBoard board(limits);
+    RunningBoard board(GetParam(), limits);
     EXPECT_EQ(AskToken(board, "203.0.113.5"), 200);
     EXPECT_EQ(AskToken(board, "203.0.113.5"), 429);
     EXPECT_EQ(AskToken(board, "203.0.113.6"), 200) << "another client behind the same proxy";
@@ -119,18 +122,18 @@ TEST(BoardApiTest, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
         << "the proxy's entry counts, not the client's own";
 }
 
-TEST(BoardApiTest, WithoutATrustedProxyTheHeaderChangesNothing) {
+TEST_P(BoardApiTest, WithoutATrustedProxyTheHeaderChangesNothing) {
     board::ApiLimits limits;
-    limits.postBurst = 1;
-    limits.postRefillSeconds = 60;
-    RunningBoard board(limits);
+    limits.posts.burst = 1;
+    limits.posts.refillSeconds = 60;
+    RunningBoard board(GetParam(), limits);
     EXPECT_EQ(AskToken(board, "203.0.113.5"), 200);
     EXPECT_EQ(AskToken(board, "203.0.113.6"), 429)
         << "a client that writes the header is still its own address";
 }
 
-TEST(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
-    RunningBoard board;
+TEST_P(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
+    RunningBoard board(GetParam());
     const PlayerKey ann;
     const PlayerKey bob;
     // The score the client might claim is nowhere in a request: the
@@ -156,8 +159,8 @@ TEST(BoardApiTest, AVerifiedRoundIsOnTheTableWithItsReplayedScore) {
         << "a round without a token is not ranked";
 }
 
-TEST(BoardApiTest, ARejectedRoundSaysWhyAndStaysOffTheTable) {
-    RunningBoard board;
+TEST_P(BoardApiTest, ARejectedRoundSaysWhyAndStaysOffTheTable) {
+    RunningBoard board(GetParam());
     const PlayerKey key;
     const json forged = {{"name", "Ann"},
                          {"firstDifferingFrame", 412},
@@ -172,8 +175,8 @@ TEST(BoardApiTest, ARejectedRoundSaysWhyAndStaysOffTheTable) {
     EXPECT_EQ(json::parse(board.Client().Get("/api/v1/scores")->body).at("total"), 0);
 }
 
-TEST(BoardApiTest, NamesBelongToTheirFirstKeyAndARoundCountsOnce) {
-    RunningBoard board;
+TEST_P(BoardApiTest, NamesBelongToTheirFirstKeyAndARoundCountsOnce) {
+    RunningBoard board(GetParam());
     const PlayerKey ann;
     const PlayerKey thief;
     const int64_t first = SubmittedId(board.Submit(ScriptedReplay(0, VerifiedJson("Ann", 100, "a1")), ann));
@@ -201,8 +204,8 @@ TEST(BoardApiTest, NamesBelongToTheirFirstKeyAndARoundCountsOnce) {
     EXPECT_EQ(scores.at("entries")[0].at("score"), 120);
 }
 
-TEST(BoardApiTest, ATokenRanksOneRoundThatArrivesInTime) {
-    RunningBoard board;
+TEST_P(BoardApiTest, ATokenRanksOneRoundThatArrivesInTime) {
+    RunningBoard board(GetParam());
     const PlayerKey key;
     const json issued = json::parse(board.Client().Post("/api/v1/rounds", "", "application/json")->body);
     const std::string token = issued.at("token");
@@ -231,10 +234,10 @@ TEST(BoardApiTest, ATokenRanksOneRoundThatArrivesInTime) {
     }
 }
 
-TEST(BoardApiTest, ClientsSendingAtOnceAreEachAnsweredAndNoneIsLost) {
+TEST_P(BoardApiTest, ClientsSendingAtOnceAreEachAnsweredAndNoneIsLost) {
     board::ApiLimits limits;
-    limits.postBurst = 100;
-    RunningBoard board(limits);
+    limits.posts.burst = 100;
+    RunningBoard board(GetParam(), limits);
     constexpr int CLIENTS = 6;
     constexpr int EACH = 4;
     std::vector<std::vector<int64_t>> ids(CLIENTS);
@@ -264,8 +267,8 @@ TEST(BoardApiTest, ClientsSendingAtOnceAreEachAnsweredAndNoneIsLost) {
     EXPECT_EQ(json::parse(board.Client().Get("/api/v1/scores")->body).at("total"), CLIENTS);
 }
 
-TEST(BoardApiTest, ThePageShowsNamesAsText) {
-    RunningBoard board;
+TEST_P(BoardApiTest, ThePageShowsNamesAsText) {
+    RunningBoard board(GetParam());
     const PlayerKey key;
     const std::string name = "<img src=x onerror=alert(1)>";
     ASSERT_EQ(

@@ -46,19 +46,28 @@ std::string VerifiedJson(const std::string& name, int score, const std::string& 
     return answer.dump();
 }
 
-void WriteStandInGame(const std::filesystem::path& directory) {
+void WriteStandInGame(const std::filesystem::path& directory, const std::filesystem::path& runs,
+                      double sleepSeconds) {
     std::filesystem::create_directories(directory);
     const auto program = directory / "tarvex";
-    std::ofstream(program) << "#!/bin/sh\n"
-                              "if [ \"$1\" = --version ]; then echo 'tarvex 1.0.0'; exit 0; fi\n"
-                              "/usr/bin/tail -n +2 \"$2\"\n"
-                              "exit $(/usr/bin/head -n 1 \"$2\")\n";
+    std::ofstream script(program);
+    script << "#!/bin/sh\n"
+              "if [ \"$1\" = --version ]; then echo 'tarvex 1.0.0'; exit 0; fi\n";
+    if (!runs.empty()) {
+        script
+            << "echo \"$PPID $(/usr/bin/date +%s.%N) $(/usr/bin/head -n 2 \"$2\" | /usr/bin/tail -n 1)\" >> '"
+            << runs.string() << "'\n"
+            << "/usr/bin/sleep " << sleepSeconds << "\n";
+    }
+    script << "/usr/bin/tail -n +2 \"$2\"\n"
+              "exit $(/usr/bin/head -n 1 \"$2\")\n";
+    script.close();
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
-RunningBoard::RunningBoard(const board::ApiLimits& limits) {
+RunningBoard::RunningBoard(Backend backend, const board::ApiLimits& limits) {
     WriteStandInGame(Folder.Path() / "game");
-    StorePointer = std::make_unique<board::SqliteStore>((Folder.Path() / "board.sqlite").string());
+    StorePointer = OpenStore(FreshLocation(backend, Folder.Path()));
     board::ChildLimits childLimits;
     childLimits.wallSeconds = 20;
     Verifier = std::make_unique<board::GameVerifier>((Folder.Path() / "game").string(),

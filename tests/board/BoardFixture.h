@@ -1,19 +1,22 @@
 #pragma once
 // What the board's tests share: a player's key pair that signs, a stand-in
 // for the game whose verdict each test scripts, and a running board on a
-// free port of the loopback.
+// free port of the loopback, on either database.
 #include <httplib.h>
+#include <sys/types.h>
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "TestPostgres.h"
 #include "board/BoardApi.h"
 #include "board/GameVerifier.h"
 #include "board/JobRunner.h"
-#include "board/SqliteStore.h"
+#include "support/StartProgram.h"
 #include "support/TestFiles.h"
 
 namespace boardtest {
@@ -38,8 +41,12 @@ std::string VerifiedJson(const std::string& name, int score, const std::string& 
 
 // A folder holding a `tarvex` that tells version 1.0.0 and answers
 // --verify FILE --json from the file: the first line its exit status, the
-// rest its standard output.
-void WriteStandInGame(const std::filesystem::path& directory);
+// rest its standard output. With a `runs` file, each verify first appends
+// a line to it (the process id of the board that ran it, the time in
+// seconds since 1970 and the scripted JSON, each after a space) and then
+// sleeps `sleepSeconds`.
+void WriteStandInGame(const std::filesystem::path& directory, const std::filesystem::path& runs = {},
+                      double sleepSeconds = 0);
 
 // A client of the board on the loopback port, patient enough for a busy
 // machine.
@@ -52,7 +59,7 @@ nlohmann::json AwaitVerdict(int port, int64_t id);
 
 class RunningBoard {
 public:
-    explicit RunningBoard(const board::ApiLimits& limits = {});
+    explicit RunningBoard(Backend backend, const board::ApiLimits& limits = {});
     ~RunningBoard();
 
     httplib::Client Client() const { return BoardClient(Port); }
@@ -60,11 +67,11 @@ public:
         return SubmitSigned(Port, bytes, key);
     }
     nlohmann::json AwaitVerdict(int64_t id) const { return boardtest::AwaitVerdict(Port, id); }
-    board::SqliteStore& Store() { return *StorePointer; }
+    board::BoardStore& Store() { return *StorePointer; }
 
 private:
     TemporaryDirectory Folder;
-    std::unique_ptr<board::SqliteStore> StorePointer;
+    std::unique_ptr<board::BoardStore> StorePointer;
     board::BoardMetrics Metrics;
     std::unique_ptr<board::GameVerifier> Verifier;
     std::unique_ptr<board::JobRunner> Jobs;

@@ -43,7 +43,7 @@ TEST(BoardMetricsTest, TheHistogramCountsEachVerificationInEveryBucketAtOrAboveI
 }
 
 TEST(BoardMetricsTest, AScrapeShowsTheRequestsSubmissionsAndVerdictsOfTheBoard) {
-    RunningBoard board;
+    RunningBoard board(boardtest::Backend::Sqlite);
     const PlayerKey key;
     const std::string replay = ScriptedReplay(0, VerifiedJson("Ann", 100, "a1"));
     const auto first = board.Submit(replay, key);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +23,6 @@
 #include "online/WorldClient.h"
 #include "support/ReplayRewrite.h"
 #include "support/TestFiles.h"
-
-extern char** environ;
 
 namespace {
 
@@ -63,19 +60,10 @@ protected:
     void TearDown() override { StopBoard(SIGTERM); }
 
     void StartBoard() {
-        const std::vector<std::string> arguments = {TARVEX_BOARD_PROGRAM,
-                                                    "--data",
-                                                    (folder.Path() / "data").string(),
-                                                    "--game",
-                                                    (folder.Path() / "game").string(),
-                                                    "--listen",
-                                                    "127.0.0.1:" + std::to_string(port)};
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&board, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        // One process: a job it held when killed is free again 10 s on.
+        board = StartProgram({TARVEX_BOARD_PROGRAM, "--data", (folder.Path() / "data").string(), "--game",
+                              (folder.Path() / "game").string(), "--listen",
+                              "127.0.0.1:" + std::to_string(port), "--lease", "10"});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             if (const auto answer = Client().Get("/healthz"); answer && answer->status == 200) {

@@ -1,9 +1,13 @@
 // The world table's figures for README: how many replays a second the game
 // verifies for the board, how long a submission waits for its verdict, and
 // how fast GET / and GET /api/v1/scores answer 50 clients at once with
-// 10,000 names on the table. Run from the build folder:
-//   tools/bench/tarvex_bench_board GAME_DIR REPLAY
-// GAME_DIR holds a `tarvex` whose content verifies REPLAY.
+// 100,000 names on the table, on SQLite or on PostgreSQL. Run from the
+// build folder:
+//   tools/bench/tarvex_bench_board GAME_DIR REPLAY [PG_CONNECTION]
+// GAME_DIR holds a `tarvex` whose content verifies REPLAY; PG_CONNECTION is
+// a libpq keyword=value string of a server where the user may create
+// databases (tools/bench/run_board_bench.sh starts one); without it the
+// table is in SQLite.
 #include <httplib.h>
 #include <sodium.h>
 
@@ -21,31 +25,32 @@
 #include "board/BoardApi.h"
 #include "board/GameVerifier.h"
 #include "board/JobRunner.h"
+#include "board/PostgresConnection.h"
 #include "board/Signatures.h"
-#include "board/SqliteStore.h"
+#include "board/SqlStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int TABLE_NAMES = 10000;
+constexpr int TABLE_NAMES = 100000;
 constexpr int CLIENTS = 50;
 constexpr auto LOAD_TIME = std::chrono::seconds(10);
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-void FillTable(board::SqliteStore& store) {
+void FillTable(board::BoardStore& store) {
     for (int i = 0; i < TABLE_NAMES; ++i) {
         const std::string bytes = "entry " + std::to_string(i);
-        const int64_t id =
-            store.AddSubmission({bytes, "bench " + bytes, "key" + std::to_string(i), "bench", i}).id;
+        store.AddSubmission({bytes, "bench " + bytes, "key" + std::to_string(i), "bench", i});
+        const auto job = store.ClaimJob(i, 300);
         board::Verdict verdict;
         verdict.status = board::ReplayStatus::Verified;
         verdict.name = "Player" + std::to_string(i);
         verdict.score = (i * 7919) % 2000;
         verdict.inputsDigest = "bench" + std::to_string(i);
-        store.RecordVerdict(id, verdict, 30);
+        store.RecordVerdict(*job, verdict, 30);
     }
 }
 
@@ -95,8 +100,8 @@ void LoadTest(int port, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || sodium_init() < 0) {
-        std::cerr << "usage: tarvex_bench_board GAME_DIR REPLAY\n";
+    if (argc < 3 || argc > 4 || sodium_init() < 0) {
+        std::cerr << "usage: tarvex_bench_board GAME_DIR REPLAY [PG_CONNECTION]\n";
         return 2;
     }
     std::ifstream in(argv[2], std::ios::binary);
@@ -104,7 +109,14 @@ int main(int argc, char** argv) {
     const fs::path folder = fs::temp_directory_path() / ("tarvex-board-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
 
-    board::SqliteStore store((folder / "board.sqlite").string());
+    const std::string database = "tarvex_board_bench_" + std::to_string(getpid());
+    if (argc == 4) {
+        board::PostgresConnection(argv[3]).Script("CREATE DATABASE " + database);
+    }
+    const auto opened = argc == 4 ? board::OpenPostgresStore(std::string(argv[3]) + " dbname=" + database)
+                                  : board::OpenSqliteStore((folder / "board.sqlite").string());
+    std::cout << "on " << (argc == 4 ? "PostgreSQL" : "SQLite") << "\n";
+    board::BoardStore& store = *opened;
     board::GameVerifier verifier(argv[1], (folder / "work").string(), {});
     constexpr int VERIFICATIONS = 20;
     const auto judging = Clock::now();
@@ -118,7 +130,10 @@ int main(int argc, char** argv) {
     std::cout << "verification: " << VERIFICATIONS / judged << " replays/s on one verifier ("
               << judged / VERIFICATIONS << " s each, " << replay.size() << " bytes)\n";
 
+    const auto filling = Clock::now();
     FillTable(store);
+    std::cout << TABLE_NAMES << " names put on the table, one verdict at a time, in "
+              << Seconds(Clock::now() - filling) << " s\n";
     board::BoardMetrics metrics;
     board::JobRunner jobs(store, verifier, std::cerr, metrics);
     board::BoardApi api(store, jobs, {}, metrics);
