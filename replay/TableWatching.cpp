@@ -26,8 +26,12 @@ namespace {
 class SessionKept {
 public:
     SessionKept(Game& game, TapSwitch& taps)
-        : game(game), taps(taps), recorder(taps.Current()), observer(game.Observer()),
-          state(SaveStartState(game)), flashSlot(game.weapon.FlashLight),
+        : game(game),
+          taps(taps),
+          recorder(taps.Current()),
+          observer(game.Observer()),
+          state(SaveStartState(game)),
+          flashSlot(game.weapon.FlashLight),
           lightsKept(game.Engine.Renderer().LightsInUse()) {}
     // The watched round's flash was handed `slot`, the last one: it goes
     // back when the watching ends.
@@ -78,7 +82,8 @@ void StartWatchedRound(Game& game, const std::string& startState, SessionKept& k
 
 std::array<bool, HIGHSCORE_ENTRIES> TableWatching::OnRecord(const HighscoreTable& table) const {
     std::array<bool, HIGHSCORE_ENTRIES> onRecord = {};
-    const std::array<std::string, HIGHSCORE_ENTRIES> paths = ReplayStore(place.saveDirectory).EntryReplays(table);
+    const std::array<std::string, HIGHSCORE_ENTRIES> paths =
+        ReplayStore(place.saveDirectory).EntryReplays(table);
     for (size_t entry = 0; entry < paths.size(); ++entry) {
         onRecord[entry] = !paths[entry].empty();
     }
@@ -89,8 +94,7 @@ std::string TableWatching::Watch(const HighscoreTable& table, int16_t entry) {
     if (entry < 0 || entry >= HIGHSCORE_ENTRIES) {
         return REPLAY_MISSING;
     }
-    const std::string path =
-        ReplayStore(place.saveDirectory).EntryReplays(table)[static_cast<size_t>(entry)];
+    const std::string path = ReplayStore(place.saveDirectory).EntryReplays(table)[static_cast<size_t>(entry)];
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) {
         return REPLAY_MISSING;

@@ -41,7 +41,9 @@ public:
     std::string Watch(const HighscoreTable& table, int16_t entry) override;
 
     // Called when the watched round begins and after each frame it plays.
-    void AtEachFrameBoundary(std::function<void(const Game&)> callback) { frameBoundary = std::move(callback); }
+    void AtEachFrameBoundary(std::function<void(const Game&)> callback) {
+        frameBoundary = std::move(callback);
+    }
 
 private:
     std::string WatchFile(const std::string& path);

@@ -18,8 +18,12 @@ public:
     void Pass(Call call, CallRef<void()> real) override { current->Pass(call, real); }
     float ReadClock(CallRef<float()> real) override { return current->ReadClock(real); }
     float DrawRandom(CallRef<float()> real) override { return current->DrawRandom(real); }
-    void ReadKeys(platform::KeyboardState& keys, CallRef<void()> real) override { current->ReadKeys(keys, real); }
-    void ReadMouse(platform::MouseState& mouse, CallRef<void()> real) override { current->ReadMouse(mouse, real); }
+    void ReadKeys(platform::KeyboardState& keys, CallRef<void()> real) override {
+        current->ReadKeys(keys, real);
+    }
+    void ReadMouse(platform::MouseState& mouse, CallRef<void()> real) override {
+        current->ReadMouse(mouse, real);
+    }
     void ProgramEnds() override { current->ProgramEnds(); }
     void BeforeFlip(platform::Surface& visibleBeneath) override { current->BeforeFlip(visibleBeneath); }
 

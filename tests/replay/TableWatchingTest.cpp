@@ -74,8 +74,11 @@ struct ProgramCopy {
 // behind the tap switch, the engine brought up, the table's replays linked.
 struct Session {
     explicit Session(const ProgramCopy& program)
-        : recorder("test", program.Path().string()), taps(recorder),
-          platform(MakePlatform(program.Path().string(), world), taps), engine(platform), game(engine),
+        : recorder("test", program.Path().string()),
+          taps(recorder),
+          platform(MakePlatform(program.Path().string(), world), taps),
+          engine(platform),
+          game(engine),
           watching(game, {platform, taps, program.Path().string(), engine.SaveDirectory(), clock}) {
         BringUpAtSize(engine, 640, 480, TestHudFont());
         game.ObserveRounds(&recorder);
@@ -249,8 +252,8 @@ TEST_F(TableWatchingTest, AWatchedRoundShowsItsFramesAndLeavesTheNextRoundAsItWa
             plain.PlayRound(50, 2000.0f);
         }
         const std::string savedBefore = SavedState(watched);
-        const std::vector<uint32_t> recordedDigests =
-            RecordedDigests(ReplayStore(watched.Path().string()).EntryReplays(ReadHighscoreTable(viewer.engine))[0]);
+        const std::vector<uint32_t> recordedDigests = RecordedDigests(
+            ReplayStore(watched.Path().string()).EntryReplays(ReadHighscoreTable(viewer.engine))[0]);
         ASSERT_GT(recordedDigests.size(), 250u);
         std::vector<uint32_t> watchedDigests;
         const int flipsBefore = viewer.world->CountCalls("Surface.Flip");
@@ -265,7 +268,8 @@ TEST_F(TableWatchingTest, AWatchedRoundShowsItsFramesAndLeavesTheNextRoundAsItWa
         viewer.ShowTable({DOWN, NONE, RETURN});
 
         ASSERT_EQ(watchedDigests.size(), 120u);
-        EXPECT_EQ(watchedDigests, std::vector<uint32_t>(recordedDigests.begin(), recordedDigests.begin() + 120));
+        EXPECT_EQ(watchedDigests,
+                  std::vector<uint32_t>(recordedDigests.begin(), recordedDigests.begin() + 120));
         EXPECT_GT(viewer.world->CountCalls("Surface.Flip") - flipsBefore, 100);
         EXPECT_EQ(SavedState(watched), savedBefore) << "the watching changed the table or its replays";
         EXPECT_EQ(&viewer.taps.Current(), static_cast<CallTap*>(&viewer.recorder));
@@ -306,7 +310,8 @@ protected:
         damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
         WriteBytes(replays / "Entry-1-1.tvxreplay", good);
         WriteBytes(replays / "Entry-3-1.tvxreplay", damaged);
-        fs::copy_file(other.Path() / REPLAYS_FOLDER_NAME / LAST_ROUND_FILE_NAME, replays / "Entry-5-1.tvxreplay");
+        fs::copy_file(other.Path() / REPLAYS_FOLDER_NAME / LAST_ROUND_FILE_NAME,
+                      replays / "Entry-5-1.tvxreplay");
         WriteTable(program.Path(), {{"Ada", 500, "Entry-1-1.tvxreplay"},
                                     {"Bo", 400, "-"},
                                     {"Cy", 300, "Entry-3-1.tvxreplay"},
@@ -357,8 +362,8 @@ TEST_F(TableOfFive, TheMarkerMovesOverTheEntriesWithAReplayOnly) {
     }
 
     session->world->texts.clear();
-    session->ShowTable({DOWN, NONE, DOWN, NONE, DOWN, DOWN, DOWN, NONE, DOWN, NONE, DOWN, NONE, UP, NONE, UP,
-                        NONE, UP, NONE, UP, NONE, ESCAPE});
+    session->ShowTable({DOWN, NONE, DOWN, NONE, DOWN, DOWN, DOWN, NONE, DOWN, NONE,  DOWN,
+                        NONE, UP,   NONE, UP,   NONE, UP,   NONE, UP,   NONE, ESCAPE});
     // Entry n stands on line n + 2; Bo's entry 1 has no replay. A key held
     // over several reads moves the marker once.
     EXPECT_EQ(MarkedLines(), (std::vector<int>{2, 4, 5, 6, 5, 4, 2}));
@@ -395,8 +400,9 @@ TEST_F(TableOfFive, AReplayThatCannotBeShownLeavesAMessageOnTheTable) {
     session->ShowTable({DOWN, NONE, DOWN, NONE, RETURN, NONE, UP, NONE, ESCAPE});
     EXPECT_EQ(CountTexts(REPLAY_DAMAGED), 1);
     EXPECT_EQ(MarkedLines().back(), 2);
-    const auto last = std::find_if(session->world->texts.rbegin(), session->world->texts.rend(),
-                                   [](const testplatform::TextCall& text) { return text.text == REPLAY_DAMAGED; });
+    const auto last =
+        std::find_if(session->world->texts.rbegin(), session->world->texts.rend(),
+                     [](const testplatform::TextCall& text) { return text.text == REPLAY_DAMAGED; });
     bool erased = false;
     for (const testplatform::LineCall& line : session->world->lines) {
         erased = erased || line.y1 == last->y;
