@@ -164,7 +164,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     SkipOnFailure([&] { ResetGame(game); });
     const std::string resetState = SaveStartState(game);
     const float resetElapsed = game.round.Elapsed;
-    RestoreStartState(game, opened.Reader().StartState());
+    RestoreStartState(game, opened.Reader().StartState(), FlashSlot::Own);
     result.startsAsReset = StartsAsReset(game, resetState, resetElapsed);
     game.ObserveRounds(&replayer);
     std::optional<Viewer> viewer;
@@ -175,7 +175,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     }
 
     const ReplayedRound round = ReplayRound(game, replayer, path, opened, viewer ? &*viewer : nullptr,
-                                            ReplaySetting{result.recorded.ending, FlashSlot::Recorded});
+                                            ReplaySetting{result.recorded.ending, FlashSlot::Own});
     result.replayed = round.replayed;
     if (round.cutShort) {
         result.cutAfterFrame = checked.cutAfterFrame;

@@ -58,7 +58,9 @@ protected:
     // A round of the in-memory platform on a clock of 1/50 s a frame: the
     // player walks ahead, turns, fires; some calls fail as planned. With
     // quitAtFrame the desktop asks the program to close in that frame.
-    RecordedRound Record(int quitAtFrame, const std::function<void(const Game&)>& duringRound = {}) {
+    // gamesBefore: games of the same session loaded before this one.
+    RecordedRound Record(int quitAtFrame, const std::function<void(const Game&)>& duringRound = {},
+                         int gamesBefore = 0) {
         RoundRecorder recorder("test", Directory(), saves.Path().string());
         recorder.ShareRoundsWith(sharing);
         auto test = std::make_unique<testplatform::TestPlatform>(Directory());
@@ -99,8 +101,10 @@ protected:
         playing = &game;
         game.ObserveRounds(&recorder);
         recorder.PlayerNamed("Tess");
-        LoadLevelObjects(game, true);
-        ResetGame(game);
+        for (int game_ = 0; game_ <= gamesBefore; ++game_) {
+            LoadLevelObjects(game, game_ == 0);
+            ResetGame(game);
+        }
         // What a damaged level file lets the game before leave behind.
         game.round.Score = 37.5f;
         try {
@@ -155,6 +159,23 @@ TEST_F(RecordAndVerify, ARoundWithFailuresReplaysFrameByFrame) {
                   "\nreplayed score: " + std::to_string(round.score) +
                   "\nthe round replays as recorded; this vouches for the round, not for the name in "
                   "the file\n");
+}
+
+// Every game of a session hands the muzzle flash a light slot of its own,
+// while a replay loads the level once: a later game's round must verify
+// all the same, as the slot changes nothing of the round.
+TEST_F(RecordAndVerify, ALaterGameOfASessionVerifiesThoughItsFlashHasAnotherSlot) {
+    std::vector<LightHandle> flashSlots;
+    for (const int gamesBefore : {0, 2}) {
+        LightHandle slot{};
+        const RecordedRound round = Record(
+            400, [&](const Game& game) { slot = game.weapon.FlashLight; }, gamesBefore);
+        flashSlots.push_back(slot);
+        const PlaybackResult result = Replay(round.file);
+        EXPECT_TRUE(result.Matches()) << "after " << gamesBefore << " games: " << Describe(result);
+        EXPECT_EQ(WholeScore(result.replayed.score), round.score);
+    }
+    EXPECT_NE(flashSlots[0], flashSlots[1]) << "the later game's flash should have taken a slot of its own";
 }
 
 TEST_F(RecordAndVerify, ARoundCutOffByTheDesktopReplaysToWhereItStopped) {
