@@ -158,7 +158,8 @@ void BoardApi::Route() {
     });
 
     Server->Post("/api/v1/replays", [this](const httplib::Request& request, httplib::Response& response) {
-        if (const int64_t wait = Store.TakeRequest(ClientAddress(request), Posts, NowMs()); wait > 0) {
+        const std::string client = ClientAddress(request);
+        if (const int64_t wait = Store.TakeRequest(client, Posts, NowMs()); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many requests from this address");
         }
@@ -180,8 +181,8 @@ void BoardApi::Route() {
         if (!SignatureHolds(request.body, *key, *signature)) {
             return Refuse(response, 401, "the signature does not match the body and the key");
         }
-        const BoardStore::Added added = Store.AddSubmission(
-            {request.body, BytesDigest(request.body), *key, ClientAddress(request), Now()});
+        const BoardStore::Added added =
+            Store.AddSubmission({request.body, BytesDigest(request.body), *key, client, Now()});
         if (added.alreadyThere) {
             return Answer(response, 409,
                           {{"error", "this replay was sent before"},

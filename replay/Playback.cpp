@@ -25,9 +25,8 @@ namespace {
 // The round from its start again on the same engine, for a skip back: the
 // meshes loaded afresh as before every game, the reset and the recorded
 // start state. The load hands the flash a slot of its own, given back at
-// once: the round uses the slot it had (the recorded one, or its own in a
-// session), lit as the first load left it.
-void StartRoundAgain(Game& game, const std::string& startState, FlashSlot flashSlot) {
+// once: the round keeps the slot it had, lit as the first load left it.
+void StartRoundAgain(Game& game, const std::string& startState) {
     Zi3v& engine = game.Engine;
     const LightHandle slotBefore = game.weapon.FlashLight;
     SkipOnFailure([&] { engine.Audio().Stop(GameSound::Walk); });
@@ -37,7 +36,7 @@ void StartRoundAgain(Game& game, const std::string& startState, FlashSlot flashS
     engine.Renderer().RemoveLight(game.weapon.FlashLight);
     game.weapon.FlashLight = slotBefore;
     SkipOnFailure([&] { ResetGame(game); });
-    RestoreStartState(game, startState, flashSlot);
+    RestoreStartState(game, startState, FlashSlot::Own);
     SkipOnFailure([&] {
         engine.Renderer().UpdateLight(game.weapon.FlashLight, flash);
         engine.Renderer().EnableLight(game.weapon.FlashLight, true);
@@ -73,7 +72,7 @@ ReplayedRound ReplayRound(Game& game, RoundReplayer& replayer, const std::string
             replayer.Restart(fresh.Reader());
             opened = std::move(fresh);
             viewer->RoundStartsAgain();
-            StartRoundAgain(game, opened.Reader().StartState(), setting.flashSlot);
+            StartRoundAgain(game, opened.Reader().StartState());
             again = true;
         }
     }
@@ -175,7 +174,7 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
     }
 
     const ReplayedRound round = ReplayRound(game, replayer, path, opened, viewer ? &*viewer : nullptr,
-                                            ReplaySetting{result.recorded.ending, FlashSlot::Own});
+                                            ReplaySetting{result.recorded.ending});
     result.replayed = round.replayed;
     if (round.cutShort) {
         result.cutAfterFrame = checked.cutAfterFrame;

@@ -117,8 +117,6 @@ struct ReplayedRound {
 struct ReplaySetting {
     // How the recorded round ended, for the state where it diverges.
     Ending recordedEnding = Ending::Finished;
-    // The flash's slot when a skip back starts the round again.
-    FlashSlot flashSlot = FlashSlot::Recorded;
 };
 
 // Runs the round, its start state in place and `replayer` answering, until

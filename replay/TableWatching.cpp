@@ -123,8 +123,8 @@ std::string TableWatching::WatchFile(const std::string& path) {
         StartWatchedRound(game, opened.Reader().StartState(), kept);
         place.taps.Use(replayer);
         game.ObserveRounds(&replayer);
-        const ReplayedRound round = ReplayRound(game, replayer, path, opened, &viewer,
-                                                ReplaySetting{checked.end.ending, FlashSlot::Own});
+        const ReplayedRound round =
+            ReplayRound(game, replayer, path, opened, &viewer, ReplaySetting{checked.end.ending});
         if (round.diverged) {
             return REPLAY_WENT_OTHER_WAY;
         }
