@@ -128,7 +128,7 @@ void BoardApi::Route() {
     // path that names nothing) still come as JSON with a reason.
     Server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty()) {
-            const std::string reason = response.status == 413   ? "the body is larger than 1 MiB"
+            const std::string reason = response.status == 413   ? "the body is larger than 8 MiB"
                                        : response.status == 404 ? "nothing here"
                                                                 : "the request was refused";
             Refuse(response, response.status, reason);

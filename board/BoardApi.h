@@ -19,7 +19,9 @@ struct Request;
 
 namespace board {
 
-inline constexpr size_t MAX_REPLAY_BYTES = 1024 * 1024;
+// The largest replay file the game makes (its replay format's cap, which
+// this service may not include: the two are tested to agree).
+inline constexpr size_t MAX_REPLAY_BYTES = 8 * 1024 * 1024;
 
 struct ApiLimits {
     int readTimeoutSeconds = 10;

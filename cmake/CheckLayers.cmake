@@ -24,6 +24,7 @@ cmake_minimum_required(VERSION 3.20)
 set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h engine/platform/DisplayGeometry.cpp
     engine/platform/LightSelection.h engine/platform/LightSelection.cpp
     engine/platform/RendererKindName.cpp engine/platform/UserDataDirectory.h
+    engine/platform/RoundPace.h engine/platform/StepPace.h engine/platform/StepPace.cpp
     engine/platform/UserDataDirectory.cpp engine/platform/ControlNames.h engine/platform/ControlNames.cpp
     engine/Types.h engine/Failure.h)
 set(sdl_PATHS engine/platform/sdl/)

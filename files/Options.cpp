@@ -41,7 +41,7 @@ constexpr SettingRule RULES[] = {
     {Setting::WindowHeight, "window", "height", Kind::WindowSize, 480, 4320, 60, "",
      "the window's height; empty: the chosen resolution"},
     {Setting::MaxFps, "video", "max_fps", Kind::FrameCap, 30, 500, 10, "0",
-     "frames a second in a round; 0 never waits; vsync waits for the display"},
+     "frames a second in a round, never above 1000; 0: no cap below 1000; vsync waits for the display"},
     {Setting::Volume, "sound", "volume", Kind::Number, 0, 100, 10, "100", "sound volume in percent"},
     {Setting::Board, "online", "board", Kind::Address, 0, LONGEST_ADDRESS, 0, "",
      "the world table's address for --submit; empty: off"},

@@ -50,7 +50,7 @@ enum class SettingKind {
     Fov,         // "fixed", or low to high degrees
     WindowMode,  // "fullscreen" or "window"
     WindowSize,  // "" (the chosen resolution) or low to high pixels
-    FrameCap,    // "0" (never waits), "vsync", or low to high frames a second
+    FrameCap,    // "0" (no cap below the top frame rate), "vsync", or low to high frames a second
     Address,     // "" (off) or an http:// or https:// address of at most high characters
 };
 
@@ -109,7 +109,7 @@ public:
     bool Windowed() const;
     // 0 when the window takes the chosen resolution.
     int WindowSize(Setting setting) const;
-    // 0 never waits; none for vsync.
+    // 0: no cap below the top frame rate (1000); none for vsync.
     std::optional<int> FrameCap() const;
     // The world table's address; empty when off.
     const std::string& BoardAddress() const { return Text(Setting::Board); }

@@ -18,6 +18,7 @@
 #include "game/PlayerOptions.h"
 #include "game/ShotEffects.h"
 #include "game/TextLayout.h"
+#include "game/TextScreen.h"
 #include "game/Weapon.h"
 #include "game/WeaponPickup.h"
 
@@ -124,10 +125,12 @@ void DrawOverlay(const Round& round, const Weapon& weapon, Zi3v& engine, const F
     }
 }
 
-// Runs the updates of one frame; false when the player ended the game.
+enum class FrameGoes { On, GameEnds, GameEndsWithEscapeDown };
+
+// Runs the updates of one frame, or ends the game when the player did.
 // What the weapon and the walk did is applied here, where it lands: the
 // shot on the round and the bot, the step on the held weapon.
-bool UpdateFrame(Game& game) {
+FrameGoes UpdateFrame(Game& game) {
     platform::WindowSystem& windows = game.Engine.Platform().Windows();
     Zi3v& engine = game.Engine;
     const Surroundings around = {game.level, game.bot};
@@ -143,10 +146,10 @@ bool UpdateFrame(Game& game) {
     });
     SkipOnFailure([&] { MoveEjectedBullets(game.weapon, game.round); });
     // A failing walk ends the game just as Escape does.
-    WalkOutcome walk = {true, std::nullopt};
+    WalkOutcome walk = {true, false, std::nullopt};
     SkipOnFailure([&] { walk = MovePlayer(game.player, game.round, around, engine); });
     if (walk.escaped) {
-        return false;
+        return walk.escapeStillDown ? FrameGoes::GameEndsWithEscapeDown : FrameGoes::GameEnds;
     }
     if (walk.step) {
         CarryHeldWeapon(game.weapon, *walk.step);
@@ -155,7 +158,7 @@ bool UpdateFrame(Game& game) {
     SkipOnFailure([&] { SpinWeaponPickup(game.weapon, game.round); });
     SkipOnFailure(
         [&] { UpdateBot(game.bot, game.round, game.level, game.player, engine.Platform().Random()); });
-    return true;
+    return FrameGoes::On;
 }
 
 }  // namespace
@@ -194,10 +197,12 @@ int16_t RunGame(Game& game) {
     SkipOnFailure([&] { game.bot.Frame = BotKeyFrame(game.bot, 0); });
     SkipOnFailure([&] { engine.Platform().Windows().ProcessEvents(); });
 
+    FrameGoes goes = FrameGoes::On;
     for (;;) {
         AdvanceClock(game.round, frame, engine.Platform().GameClock());
         game.player.LookDir = RotateVector(FORWARD, game.player.View);
-        if (!UpdateFrame(game)) {
+        goes = UpdateFrame(game);
+        if (goes != FrameGoes::On) {
             break;
         }
         SkipOnFailure([&] {
@@ -218,6 +223,10 @@ int16_t RunGame(Game& game) {
     const int16_t score = WholeScore(game.round.Score);
     if (observer != nullptr) {
         observer->RoundEnds(game, game.round.FrameNumber, score);
+    }
+    // A hold longer than a round records goes on outside the round.
+    if (goes == FrameGoes::GameEndsWithEscapeDown) {
+        SkipOnFailure([&] { WaitForEscapeUp(engine); });
     }
     return score;
 }

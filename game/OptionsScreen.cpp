@@ -64,7 +64,7 @@ std::string ValueText(const Options& options, Setting setting) {
         case Setting::Volume: return text + "%";
         case Setting::WindowWidth:
         case Setting::WindowHeight: return text.empty() ? "screen size" : text;
-        case Setting::MaxFps: return text == "0" ? "off" : text;
+        case Setting::MaxFps: return text == "0" ? "1000 (top)" : text;
         case Setting::Board: return text.empty() ? "off" : text;
         default: return text;
     }

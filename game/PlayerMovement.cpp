@@ -3,6 +3,7 @@
 #include "game/PlayerMovement.h"
 
 #include "engine/Math.h"
+#include "engine/platform/RoundPace.h"
 #include "game/Bot.h"
 #include "game/Collision.h"
 #include "game/Keyboard.h"
@@ -39,12 +40,21 @@ void StopWalkSound(Zi3v& engine) {
 }
 
 // Holding Escape freezes the game until the key is let go, so the key
-// cannot leak into the menu.
-void WaitForEscapeRelease(Zi3v& engine, platform::KeyboardState& keys) {
-    do {
-        engine.Platform().Windows().ProcessEvents();
+// cannot leak into the menu. Every pass is a record of the round: each
+// rests first, so that a hold makes a few hundred a second on any machine,
+// and after the longest hold a round records the wait gives up with the
+// key still down. True when the key was let go.
+bool WaitForEscapeRelease(Zi3v& engine, platform::KeyboardState& keys) {
+    platform::WindowSystem& windows = engine.Platform().Windows();
+    for (uint32_t pass = 0; pass < platform::MAX_HELD_KEY_PASSES; ++pass) {
+        windows.RestBeforeNextPass();
+        windows.ProcessEvents();
         engine.Input().ReadKeyboard(keys);
-    } while (KeyDown(keys, platform::KEY_ESCAPE));
+        if (!KeyDown(keys, platform::KEY_ESCAPE)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The flattened look direction turned by the walking angle, at walking
@@ -108,8 +118,8 @@ WalkOutcome MovePlayer(Player& player, const Round& round, const Surroundings& a
     platform::KeyboardState keys = {};
     engine.Input().ReadKeyboard(keys);
     if (KeyDown(keys, platform::KEY_ESCAPE)) {
-        WaitForEscapeRelease(engine, keys);
-        return {true, std::nullopt};
+        const bool released = WaitForEscapeRelease(engine, keys);
+        return {true, !released, std::nullopt};
     }
     const float angle = KeyDirection(keys);
     if (angle == NO_WALKING) {
@@ -123,5 +133,5 @@ WalkOutcome MovePlayer(Player& player, const Round& round, const Surroundings& a
     } else {
         engine.Audio().Play(GameSound::Walk);
     }
-    return {false, taken.step};
+    return {false, false, taken.step};
 }

@@ -13,6 +13,9 @@
 struct WalkOutcome {
     // Escape was pressed (and let go again): the game ends.
     bool escaped = false;
+    // Escape is still down after the longest hold a round records: the
+    // game ends all the same, and waits for the release after the round.
+    bool escapeStillDown = false;
     // The step the player and the eye took, zero when walls blocked both
     // axes; none when no arrow key counted.
     std::optional<Vector3> step;

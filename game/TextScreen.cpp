@@ -38,19 +38,31 @@ void WaitForInput(Zi3v& engine) {
     SkipOnFailure([&] { engine.Platform().Windows().WaitForEvent(LONGEST_INPUT_WAIT_MS); });
 }
 
-void WaitForEscape(Zi3v& engine) {
-    WaitForEscape(engine, [] {});
-}
+namespace {
 
-void WaitForEscape(Zi3v& engine, const std::function<void()>& eachPoll) {
+void WaitUntilEscapeIs(Zi3v& engine, bool down, const std::function<void()>& eachPoll) {
     KeyboardState keys = {};
     for (;;) {
         engine.Platform().Windows().ProcessEvents();
         engine.Input().ReadKeyboard(keys);
-        if (KeyDown(keys, KEY_ESCAPE)) {
+        if (KeyDown(keys, KEY_ESCAPE) == down) {
             return;
         }
         eachPoll();
         WaitForInput(engine);
     }
+}
+
+}  // namespace
+
+void WaitForEscapeUp(Zi3v& engine) {
+    WaitUntilEscapeIs(engine, false, [] {});
+}
+
+void WaitForEscape(Zi3v& engine) {
+    WaitForEscape(engine, [] {});
+}
+
+void WaitForEscape(Zi3v& engine, const std::function<void()>& eachPoll) {
+    WaitUntilEscapeIs(engine, true, eachPoll);
 }

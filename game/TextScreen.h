@@ -36,3 +36,6 @@ void WaitForEscape(Zi3v& engine);
 // The same, running `eachPoll` before every wait: for a screen that shows
 // news arriving while it waits.
 void WaitForEscape(Zi3v& engine, const std::function<void()>& eachPoll);
+// Polls, as WaitForEscape does, until Escape is up: after a round that a
+// hold longer than a round records ended, before the next screen.
+void WaitForEscapeUp(Zi3v& engine);

@@ -45,7 +45,8 @@ std::string ReadReplayToSend(const std::string& path) {
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
     if (bytes.size() > MAX_SUBMITTED_BYTES) {
-        throw OnlineError(path + ": larger than the 1 MiB a table takes");
+        throw OnlineError(path + ": larger than the " + std::to_string(MAX_SUBMITTED_BYTES >> 20) +
+                          " MiB a table takes");
     }
     return bytes;
 }

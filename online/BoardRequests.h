@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/platform/RoundPace.h"
 #include "online/BoardConnection.h"
 #include "online/OnlineError.h"
 #include "online/PlayerKeys.h"
 
 namespace online {
 
-// The table takes no larger file.
-inline constexpr size_t MAX_SUBMITTED_BYTES = 1024 * 1024;
+// The largest replay a round makes; the table takes no larger file.
+inline constexpr size_t MAX_SUBMITTED_BYTES = platform::MAX_REPLAY_FILE_BYTES;
 
 // The table answered a replay with a refusal.
 class BoardRefusal : public OnlineError {

@@ -43,6 +43,9 @@ public:
     // `real` reads into `keys` (or `mouse`).
     virtual void ReadKeys(platform::KeyboardState& keys, CallRef<void()> real) = 0;
     virtual void ReadMouse(platform::MouseState& mouse, CallRef<void()> real) = 0;
+    // A rest between the passes of a wait for a held key: the recorder
+    // makes it unrecorded; a replayer skips it and counts it.
+    virtual void Rest(CallRef<void()> real) { real(); }
     // The program is about to end, by EndProgram or by the quit handler.
     virtual void ProgramEnds() = 0;
     // The visible surface is about to flip; `visibleBeneath` is the surface

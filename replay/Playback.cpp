@@ -183,7 +183,9 @@ PlaybackResult PlayBack(const std::string& path, const std::string& programDirec
         result.divergence = round.diverged;
         result.stoppedAfterFrame = static_cast<uint32_t>(replayer.FramesFinished());
     }
-    result.roundSeconds = game.round.Elapsed;
+    // A round that ended on a held key lasted on past its last frame: the
+    // world table's window for a ranked round counts the hold.
+    result.roundSeconds = game.round.Elapsed + replayer.SecondsHeldAtEnd();
     if (!result.divergence) {
         result.divergence = replayer.FirstDifference();
     } else if (replayer.FirstDifference() && replayer.FirstDifference()->frame < result.divergence->frame) {

@@ -33,7 +33,8 @@ struct PlaybackResult {
     std::optional<Divergence> divergence;
     // The end state's fields that differ; empty when none does.
     std::string endDifferences;
-    // The replayed round's clock when the replay stopped.
+    // The replayed round's clock when the replay stopped, with a hold of
+    // a key after the last frame.
     float roundSeconds = 0.0f;
     // Whether the round started from the state this game's own reset
     // gives (StartsAsReset).

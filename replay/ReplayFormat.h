@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/RoundPace.h"
 
 namespace replay {
 
@@ -33,22 +34,35 @@ inline constexpr uint16_t OLDEST_FORMAT_VERSION = 1;
 
 // A chunk holds at most this much before it is compressed and written.
 inline constexpr uint32_t CHUNK_RAW_BYTES = 64 * 1024;
-// What a reader takes from a file before it refuses it, so that a file
-// made to cost time is refused within a second, before anything is
-// replayed. The game has no top frame rate; the caps assume a round played
-// at no more than MAX_FRAME_RATE frames a second, with every frame as busy
-// as the busiest a round makes. A real 90-second round at 60 frames a
-// second holds about 1 MB of records (100 to 170 KB packed): under 100
-// records and about 170 bytes a frame, in chunks that pack 7 to 10 times.
-inline constexpr uint32_t MAX_FRAME_RATE = 1000;
-// 90 seconds and two more for the frames that end it.
+
+// What a round can hold, worked out from how fast the game lets a round go
+// (engine/platform/RoundPace.h): a reader takes no more from a file, and
+// nothing the game records is more. A file beyond a cap is refused before
+// anything is replayed, within a second (tarvex_bench_refusal); a file
+// within the caps replays in the time its frames take, about 7 s of one
+// core at the cap on frames, well inside the 30 CPU seconds the world
+// table gives a verification.
+//
+// No round runs faster than this many frames a second.
+inline constexpr uint32_t MAX_FRAME_RATE = platform::TOP_FRAME_RATE;
+// 90 seconds at that rate and two more for the frames that end it.
 inline constexpr uint32_t MAX_ROUND_FRAMES = 92 * MAX_FRAME_RATE;
-inline constexpr uint32_t MAX_RECORDS_PER_FRAME = 1024;
-// About 360 bytes a frame at the cap on frames.
-inline constexpr uint64_t MAX_RAW_BYTES = 32ull * 1024 * 1024;
-// A chunk whose records pack smaller than this part of them repeats
-// itself as no round does.
-inline constexpr uint32_t MAX_CHUNK_PACKING = 64;
+// The busiest frame a real round makes: an ordinary frame's calls and
+// readings (under 100 records, about 190 bytes), every key but Escape
+// changing at once (513 bytes), and room for the texts of failed calls.
+inline constexpr uint32_t BUSIEST_FRAME_BYTES = 1024;
+// One pass of the wait for a held key: a ProcessEvents call (2 bytes) and a
+// keyboard read that changes nothing (3); the longest hold a round records
+// is platform::MAX_HELD_KEY_PASSES of them, ten minutes.
+inline constexpr uint32_t HELD_KEY_PASS_BYTES = 5;
+// About 90 MiB.
+inline constexpr uint64_t MAX_RAW_BYTES = uint64_t{MAX_ROUND_FRAMES} * BUSIEST_FRAME_BYTES +
+                                          uint64_t{platform::MAX_HELD_KEY_PASSES} * HELD_KEY_PASS_BYTES;
+// The whole file, chunk heads and packed records: what the game sends to a
+// world table and what the table takes (online/, board/). A round's records
+// pack at least five times (a real 90-second round at 1000 frames a second
+// is about 1 MiB, the busiest the recorder tests make 2.6 MiB).
+inline constexpr uint64_t MAX_FILE_BYTES = platform::MAX_REPLAY_FILE_BYTES;
 inline constexpr uint32_t MAX_TEXT_BYTES = 4096;
 inline constexpr uint32_t MAX_CONTENT_FILES = 1024;
 inline constexpr uint32_t MAX_START_BYTES = 1024 * 1024;

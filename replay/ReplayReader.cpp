@@ -78,9 +78,10 @@ void ReplayReader::LoadChunk() {
         head[16] > 1) {
         Damaged("its sizes are out of range");
     }
-    if (rawSize > static_cast<uint64_t>(packedSize) * MAX_CHUNK_PACKING) {
-        Damaged("it packs " + std::to_string(rawSize) + " bytes of records into " +
-                std::to_string(packedSize) + ", more than any round repeats itself");
+    fileTotal += CHUNK_HEAD_BYTES + packedSize;
+    if (fileTotal > MAX_FILE_BYTES) {
+        throw ReplayFileError("larger than any round can be (more than " +
+                              std::to_string(MAX_FILE_BYTES >> 20) + " MiB)");
     }
     rawTotal += rawSize;
     if (rawTotal > MAX_RAW_BYTES) {
@@ -104,7 +105,15 @@ void ReplayReader::LoadChunk() {
     rawRead = 0;
 }
 
+// Most records lie whole inside the chunk at hand: those are copied at
+// once, which keeps the refusal of a file of the smallest records within
+// its second.
 void ReplayReader::Take(void* bytes, size_t size) {
+    if (raw.size() - rawRead >= size) {
+        std::memcpy(bytes, raw.data() + rawRead, size);
+        rawRead += size;
+        return;
+    }
     auto* to = static_cast<uint8_t*>(bytes);
     while (size > 0) {
         if (rawRead == raw.size()) {
@@ -119,6 +128,9 @@ void ReplayReader::Take(void* bytes, size_t size) {
 }
 
 uint8_t ReplayReader::TakeU8() {
+    if (rawRead < raw.size()) {
+        return raw[rawRead++];
+    }
     uint8_t value = 0;
     Take(&value, 1);
     return value;
@@ -239,14 +251,6 @@ void ReplayReader::ReadEnd() {
     ended = true;
 }
 
-bool ReplayReader::CountRecord() {
-    if (++recordsInFrame > MAX_RECORDS_PER_FRAME) {
-        Damaged("frame " + std::to_string(frames + 1) + " holds more than " +
-                std::to_string(MAX_RECORDS_PER_FRAME) + " records, more than any frame makes");
-    }
-    return true;
-}
-
 bool ReplayReader::Next(Event& event) {
     if (ended) {
         return false;
@@ -260,13 +264,13 @@ bool ReplayReader::Next(Event& event) {
             if (!(event.value >= 0.0f && event.value <= 86400.0f)) {
                 Damaged("a clock reading of " + std::to_string(event.value) + " is no time of day");
             }
-            return CountRecord();
+            return true;
         case Tag::Random:
             event.value = TakeF32();
             if (!(event.value >= 0.0f && event.value < 1.0f)) {
                 Damaged("a random draw of " + std::to_string(event.value) + " lies outside [0, 1)");
             }
-            return CountRecord();
+            return true;
         case Tag::Keys: {
             const uint16_t changes = TakeU16();
             if (changes > keys.size()) {
@@ -277,14 +281,14 @@ bool ReplayReader::Next(Event& event) {
                 keys[code] = TakeU8();
             }
             event.keys = keys;
-            return CountRecord();
+            return true;
         }
         case Tag::Mouse:
             event.mouse.x = static_cast<int32_t>(TakeU32());
             event.mouse.y = static_cast<int32_t>(TakeU32());
             event.mouse.z = static_cast<int32_t>(TakeU32());
             Take(event.mouse.buttons.data(), event.mouse.buttons.size());
-            return CountRecord();
+            return true;
         case Tag::CallDone:
         case Tag::CallFailed: {
             const uint8_t call = TakeU8();
@@ -295,7 +299,7 @@ bool ReplayReader::Next(Event& event) {
             if (event.tag == Tag::CallFailed) {
                 event.error = TakeText("error text");
             }
-            return CountRecord();
+            return true;
         }
         case Tag::Frame:
             event.frame = TakeU32();
@@ -305,7 +309,6 @@ bool ReplayReader::Next(Event& event) {
                                       std::to_string(MAX_ROUND_FRAMES) + " frames, 92 seconds at " +
                                       std::to_string(MAX_FRAME_RATE) + " frames a second)");
             }
-            recordsInFrame = 0;
             return true;
         case Tag::End: ReadEnd(); return false;
         case Tag::Header:

@@ -1,11 +1,9 @@
 #pragma once
 // Reads a replay file (ReplayFormat.h) record by record. Whatever the file
 // holds, the reader keeps at most one chunk in memory, takes no more than
-// MAX_RAW_BYTES, MAX_ROUND_FRAMES frames and MAX_RECORDS_PER_FRAME records
-// a frame from it, refuses clock readings and random draws the platform
-// never gives, throws ReplayCutShort where a file ends after its start
-// state without the round's end, and fails with ReplayFileError and a
-// one-line reason: never a crash or a read past what it was given.
+// MAX_FILE_BYTES, MAX_RAW_BYTES and MAX_ROUND_FRAMES frames from it, refuses clock readings and random draws
+// the platform never gives, throws ReplayCutShort where a file ends after its start state without the round's
+// end, and fails with ReplayFileError and a one-line reason: never a crash or a read past what it was given.
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -56,8 +54,6 @@ private:
     void LoadChunk();
     void ReadHeader();
     void ReadEnd();
-    // Counts a record of the current frame; true.
-    bool CountRecord();
     [[noreturn]] void Damaged(const std::string& what) const;
 
     std::istream& in;
@@ -67,8 +63,9 @@ private:
     uint32_t chunksRead = 0;
     bool lastChunk = false;
     uint64_t rawTotal = 0;
+    // The file's bytes so far, its first ten included.
+    uint64_t fileTotal = FILE_MAGIC.size() + 2;
     uint32_t frames = 0;
-    uint32_t recordsInFrame = 0;
     ReplayHeader header;
     std::string startState;
     platform::KeyboardState keys = {};

@@ -1,5 +1,8 @@
 #include "replay/RoundReplayer.h"
 
+#include <chrono>
+
+#include "engine/platform/RoundPace.h"
 #include "game/Game.h"
 #include "replay/GameState.h"
 #include "replay/Viewer.h"
@@ -161,6 +164,19 @@ void RoundReplayer::ReadMouse(platform::MouseState& mouse, CallRef<void()> real)
     mouse = event.mouse;
 }
 
+void RoundReplayer::Rest(CallRef<void()> real) {
+    if (!active) {
+        real();
+        return;
+    }
+    ++restsSinceFrame;
+}
+
+float RoundReplayer::SecondsHeldAtEnd() const {
+    return static_cast<float>(std::chrono::duration<double>(platform::HELD_KEY_PASS).count() *
+                              static_cast<double>(restsSinceFrame));
+}
+
 void RoundReplayer::ProgramEnds() {
     if (!active) {
         return;
@@ -179,6 +195,7 @@ void RoundReplayer::ProgramEnds() {
 void RoundReplayer::RoundBegins(const Game& game) {
     active = true;
     framesFinished = 0;
+    restsSinceFrame = 0;
     if (frameBoundary) {
         frameBoundary(game);
     }
@@ -200,6 +217,7 @@ void RoundReplayer::FrameEnds(const Game& game, int32_t frameNumber) {
         firstDifference = Divergence{static_cast<uint32_t>(frameNumber), "the game state after it differs"};
     }
     framesFinished = frameNumber;
+    restsSinceFrame = 0;
     if (frameBoundary) {
         frameBoundary(game);
     }

@@ -66,6 +66,8 @@ public:
     float DrawRandom(CallRef<float()> real) override;
     void ReadKeys(platform::KeyboardState& keys, CallRef<void()> real) override;
     void ReadMouse(platform::MouseState& mouse, CallRef<void()> real) override;
+    // The round's rests are not waited again, only counted.
+    void Rest(CallRef<void()> real) override;
     // Watching, the program really ends: the platform beneath answers from
     // here on. Verifying, the recorded round ended here (a fatal error
     // during the round), so the recording must end here too.
@@ -86,6 +88,10 @@ public:
     int32_t FramesFinished() const { return framesFinished; }
     // The frame count RunGame gave when the round ended.
     int32_t RoundFrames() const { return roundFrames; }
+    // How long the round went on after its last frame while a key was
+    // held, as the rests of the wait tell it: each took at least
+    // HELD_KEY_PASS when the round was played.
+    float SecondsHeldAtEnd() const;
     // From now on the platform beneath answers again.
     void Stop() { active = false; }
     // Called when the round begins and after each frame it shows.
@@ -115,6 +121,7 @@ private:
     bool active = false;
     int32_t framesFinished = 0;
     int32_t roundFrames = 0;
+    int64_t restsSinceFrame = 0;
     std::optional<Divergence> firstDifference;
     std::function<void(const Game&)> frameBoundary;
     Viewer* viewer = nullptr;

@@ -24,6 +24,7 @@ public:
     void ReadMouse(platform::MouseState& mouse, CallRef<void()> real) override {
         current->ReadMouse(mouse, real);
     }
+    void Rest(CallRef<void()> real) override { current->Rest(real); }
     void ProgramEnds() override { current->ProgramEnds(); }
     void BeforeFlip(platform::Surface& visibleBeneath) override { current->BeforeFlip(visibleBeneath); }
 

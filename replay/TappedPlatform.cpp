@@ -301,6 +301,10 @@ public:
     // Made only outside rounds (menus and screens waiting for a key), where
     // the tap passes every call through; it cannot fail.
     void WaitForEvent(uint32_t milliseconds) override { beneath.WaitForEvent(milliseconds); }
+    // A rest takes nothing the game reads; a recording played back skips it.
+    void RestBeforeNextPass() override {
+        tap.Rest([&] { beneath.RestBeforeNextPass(); });
+    }
     void UseWindow(int32_t width, int32_t height) override { beneath.UseWindow(width, height); }
     void MessageBox(const std::string& text, MessageIcon icon, const std::string& title) override {
         tap.Pass(Call::MessageBox, [&] { beneath.MessageBox(text, icon, title); });

@@ -35,7 +35,12 @@ int Timedemo(const std::string& path, const std::string& programDirectory, const
     std::optional<Clock::time_point> lastBoundary;
     bool stopped = false;
     PlaybackHooks hooks;
-    hooks.engineMade = EndProgramOnQuit;
+    // Timing the drawing wants every frame the machine can draw; the round
+    // itself is answered from its recording, so no cap keeps it in bounds.
+    hooks.engineMade = [](Zi3v& engine) {
+        EndProgramOnQuit(engine);
+        engine.Screen().PaceFlips(platform::UNPACED_FLIPS, false);
+    };
     hooks.frameBoundary = [&](const Game&) {
         const Clock::time_point now = Clock::now();
         if (lastBoundary) {

@@ -171,6 +171,9 @@ public:
     virtual void EndScene() = 0;
 };
 
+// PaceFlips without any cap.
+inline constexpr int32_t UNPACED_FLIPS = -1;
+
 // The program's screen: its modes, full screen and back, the flip chain,
 // bitmaps, and the renderers that can draw into it.
 class Screen {
@@ -188,10 +191,13 @@ public:
     virtual std::shared_ptr<Surface> LoadBitmap(const std::string& path, BitmapUse use) = 0;
     virtual std::shared_ptr<Renderer> CreateRenderer(RendererKind kind, Surface& target) = 0;
 
-    // The player's frame-rate cap for the flips of the visible surface:
-    // at most `framesPerSecond` a second (0: no cap, today's loop), or one
-    // flip a refresh of the display with `vsync`. The flip waits by the
-    // backend's own steady clock, never the game's. Never throws.
+    // The player's frame-rate cap for the flips of the visible surface: at
+    // most `framesPerSecond` a second and never more than TOP_FRAME_RATE
+    // (RoundPace.h; 0: no cap below it), and with `vsync` besides one flip
+    // a refresh of the display. UNPACED_FLIPS lifts every cap, for timing
+    // the drawing of a recording (--timedemo), which records nothing. The
+    // flip waits by the backend's own steady clock, never the game's.
+    // Never throws.
     virtual void PaceFlips(int32_t framesPerSecond, bool vsync) = 0;
 };
 
@@ -334,6 +340,14 @@ public:
     // a key takes no processor time; it takes no event. Returns at once on
     // the backends without a desktop. Never made during a round.
     virtual void WaitForEvent(uint32_t milliseconds) = 0;
+    // One pass of a wait for a held key to be let go: sleeps, by the
+    // backend's steady clock, until HELD_KEY_PASS (RoundPace.h) has passed
+    // since the previous pass, whatever events arrive meanwhile (they wait
+    // for the next ProcessEvents), so that a hold costs a few hundred
+    // passes a second on any machine. Made during a round but never
+    // recorded; a recording played back skips it. Returns at once on the
+    // backends without a desktop. Never throws.
+    virtual void RestBeforeNextPass() = 0;
 
     // From now on the render window is a movable window of width x height
     // (0: the picture's own size) showing the picture letterboxed, instead

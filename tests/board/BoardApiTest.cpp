@@ -8,8 +8,13 @@
 
 #include "BoardFixture.h"
 #include "board/Signatures.h"
+#include "engine/platform/RoundPace.h"
 
 namespace {
+
+// The board may include nothing of the game: its cap is its own, and must
+// take the largest replay the game makes.
+static_assert(board::MAX_REPLAY_BYTES == platform::MAX_REPLAY_FILE_BYTES);
 
 using boardtest::PlayerKey;
 using boardtest::RunningBoard;
@@ -59,7 +64,7 @@ TEST_P(BoardApiTest, RefusesWhatItCannotTakeWithAReason) {
          "",
          "application/octet-stream",
          400},
-        {"over 1 MiB", signedHeaders, tooLarge, "application/octet-stream", 413},
+        {"over 8 MiB", signedHeaders, tooLarge, "application/octet-stream", 413},
     };
     for (const Case& c : cases) {
         const auto answer = board.Client().Post("/api/v1/replays", c.headers, c.body, c.type.c_str());

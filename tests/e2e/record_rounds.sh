@@ -6,7 +6,11 @@
 # again (a changed replay format, a changed rule on purpose), then check
 # each with `tarvex --verify`.
 #
-#   tests/e2e/record_rounds.sh build/tarvex build/tests/e2e/tarvex_screen_probe /tmp/screens tests/replays
+#   tests/e2e/record_rounds.sh build/tarvex build/tests/e2e/tarvex_screen_probe /tmp/screens tests/replays [NAME...]
+#
+# Names after the output folder record only those rounds: the rest keep
+# the files they were committed with. held_escape_round is recorded only
+# when named (see there).
 #
 # The placements: Startup.dat lines are the player's foot position, the
 # view's pitch and yaw, the pickup's position and turn, the bot's position
@@ -17,6 +21,7 @@ game_source=$1
 probe=$2
 screens=$3
 out=$(realpath -m "$4")
+only=("${@:5}")
 source "$(dirname "$0")/e2e_lib.sh"
 
 game="$work/game"
@@ -26,6 +31,9 @@ game="$work/game"
 play() {
     local name=$1 startup=$2
     shift 2
+    if [ "${#only[@]}" -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
+        return 0
+    fi
     copy_game "$game"
     printf '%b' "$startup" >"$game/Data/Startup.dat"
     echo "== $name"
@@ -43,7 +51,12 @@ play() {
     mkdir -p "$out/$name"
     cp "$game/Replays/Last.tvxreplay" "$out/$name/round.tvxreplay"
     cp "$game/Data/Startup.dat" "$out/$name/Startup.dat"
-    "$game/tarvex" --verify "$out/$name/round.tvxreplay" || fail "$name does not verify"
+    local verdict=0
+    "$game/tarvex" --verify "$out/$name/round.tvxreplay" || verdict=$?
+    if [ "$verdict" -ne 0 ]; then
+        [ "$verdict" -eq 2 ] && [ -n "${refusal_allowed:-}" ] || fail "$name does not verify"
+        echo "   ($name is refused by this build's reader, which is allowed for this round)"
+    fi
 }
 
 fire_for() {
@@ -103,4 +116,24 @@ escape_round() {
     press Escape
 }
 play escape_round '11.5,0,9\r\n0,0\r\n8,1.2,9\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' escape_round
+
+# A walk, then Escape held for most of a second before it is let go. The
+# committed round was recorded by a game whose wait for the key's release
+# ran without rest: its last frame holds tens of thousands of passes of
+# "process the window's events, read the keyboard", which that game's own
+# reader refused (exit 2), and which every game since must still verify.
+# A game whose wait rests between passes records only a few hundred, so
+# recording this round again loses what it guards: it is recorded only
+# when named, and only a changed format is a reason to.
+held_escape_round() {
+    xdotool keydown Up
+    sleep 1.5
+    xdotool keyup Up
+    xdotool keydown Escape
+    sleep 0.7
+    xdotool keyup Escape
+}
+if [[ " ${only[*]} " == *" held_escape_round "* ]]; then
+    refusal_allowed=1 play held_escape_round '11.5,0,9\r\n0,0\r\n8,1.2,9\r\n0,0\r\n11.5,0,24\r\n0,0\r\n' held_escape_round
+fi
 echo "Rounds recorded into $out."

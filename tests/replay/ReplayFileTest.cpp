@@ -261,16 +261,24 @@ std::string RecordsOf(const std::string& file) {
     return raw;
 }
 
+// Chunks of CHUNK_RAW_BYTES as the writer makes them, the last one marked.
 std::string FileOf(const std::string& raw) {
-    std::string packed(compressBound(raw.size()), '\0');
-    uLongf size = packed.size();
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-             raw.size());
-    packed.resize(size);
-    const uint32_t crc = static_cast<uint32_t>(
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(raw.data()), raw.size()));
-    return std::string("TVXREPLY\x02\x00", 10) + U32(0) + U32(static_cast<uint32_t>(raw.size())) +
-           U32(static_cast<uint32_t>(size)) + U32(crc) + std::string(1, '\x01') + packed;
+    std::string file("TVXREPLY\x02\x00", 10);
+    uint32_t number = 0;
+    for (size_t from = 0; from < raw.size(); from += CHUNK_RAW_BYTES, ++number) {
+        const std::string records = raw.substr(from, CHUNK_RAW_BYTES);
+        std::string packed(compressBound(records.size()), '\0');
+        uLongf size = packed.size();
+        compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+                 reinterpret_cast<const Bytef*>(records.data()), records.size());
+        packed.resize(size);
+        const uint32_t crc = static_cast<uint32_t>(
+            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(records.data()), records.size()));
+        const bool last = from + CHUNK_RAW_BYTES >= raw.size();
+        file += U32(number) + U32(static_cast<uint32_t>(records.size())) + U32(static_cast<uint32_t>(size)) +
+                U32(crc) + std::string(1, last ? '\x01' : '\x00') + packed;
+    }
+    return file;
 }
 
 // Every cut and every flipped byte of a small file is refused or read
@@ -346,29 +354,40 @@ Refusal ReadUntilRefused(const std::string& bytes) {
     return refusal;
 }
 
-// A file is refused as soon as it holds more than a round at the assumed
-// top frame rate could: the work done before the refusal is bounded by the
-// caps, not by the file's length. Files at the caps read whole.
+// A file is refused as soon as it holds more than a round at the top
+// frame rate could: the work done before the refusal is bounded by the
+// caps, not by the file's length. What the game can record reads whole,
+// the longest hold of a key included, however small it packs.
 TEST(ReplayFile, FilesBeyondWhatARoundMakesAreRefusedAtTheCap) {
+    constexpr size_t END_RECORD_BYTES = 56;
+    const std::string raw = RecordsOf(WriteRound(0));
+    std::string heldBeyondTheByteCap = raw.substr(0, raw.size() - END_RECORD_BYTES);
+    // A ProcessEvents call and a keyboard read that changes nothing.
+    const std::string pass("\x07\x08\x05\x00\x00", HELD_KEY_PASS_BYTES);
+    while (heldBeyondTheByteCap.size() <= MAX_RAW_BYTES) {
+        heldBeyondTheByteCap += pass;
+    }
+    heldBeyondTheByteCap += raw.substr(raw.size() - END_RECORD_BYTES);
+
     struct Case {
         const char* what;
-        uint32_t frames;
-        int mouseReads;
+        std::string file;
         const char* reason;  // empty: read whole
         uint64_t mostRecordsRead;
     };
-    const uint64_t perFrameCap = MAX_RECORDS_PER_FRAME;
     for (const Case& c : std::vector<Case>{
-             {"a frame at the record cap", 1, static_cast<int>(perFrameCap) - 1, "", perFrameCap + 1},
-             {"a frame beyond the record cap", 1, static_cast<int>(perFrameCap),
-              "frame 1 holds more than 1024 records", perFrameCap},
-             {"a round at the frame cap", MAX_ROUND_FRAMES, 0, "", 2ull * MAX_ROUND_FRAMES},
-             {"a round beyond the frame cap", MAX_ROUND_FRAMES + 1000, 0, "more than 92000 frames",
-              2ull * MAX_ROUND_FRAMES + 1},
-             // 25 reads of 17 bytes a frame: 80,000 frames hold 34 MB.
-             {"a round beyond the byte cap", 80000, 25, "more than 32 MiB of records", MAX_RAW_BYTES / 5},
+             {"a round at the frame cap", BusyReplay(MAX_ROUND_FRAMES, 0), "", 2ull * MAX_ROUND_FRAMES},
+             {"a round beyond the frame cap", BusyReplay(MAX_ROUND_FRAMES + 1000, 0),
+              "more than 92000 frames", 2ull * MAX_ROUND_FRAMES + 1},
+             {"the longest hold a round records, in one frame",
+              BusyReplay(1, 0, platform::MAX_HELD_KEY_PASSES), "", 2ull * platform::MAX_HELD_KEY_PASSES + 2},
+             {"a held key's records repeated beyond the byte cap", FileOf(heldBeyondTheByteCap),
+              "more than 90 MiB of records", MAX_RAW_BYTES / 2},
+             // Mouse reads of numbers that never repeat pack less than twice.
+             {"a file beyond the size cap", BusyReplay(20000, 60),
+              "larger than any round can be (more than 8 MiB)", 20000ull * 62},
          }) {
-        const Refusal refusal = ReadUntilRefused(BusyReplay(c.frames, c.mouseReads));
+        const Refusal refusal = ReadUntilRefused(c.file);
         if (std::string(c.reason).empty()) {
             EXPECT_EQ(refusal.reason, "") << c.what;
         } else {
@@ -376,22 +395,6 @@ TEST(ReplayFile, FilesBeyondWhatARoundMakesAreRefusedAtTheCap) {
         }
         EXPECT_LE(refusal.recordsRead, c.mostRecordsRead) << c.what;
     }
-}
-
-// Records repeated over and over pack far smaller than a round's: such a
-// chunk is refused before one of its records is read.
-TEST(ReplayFile, AChunkThatPacksFarBeyondARoundIsRefused) {
-    constexpr size_t END_RECORD_BYTES = 56;
-    const std::string raw = RecordsOf(WriteRound(0));
-    std::string repeated;
-    for (int record = 0; record < 28000; ++record) {
-        repeated += std::string("\x07\x08", 2);
-    }
-    const std::string file = FileOf(raw.substr(0, raw.size() - END_RECORD_BYTES) + repeated +
-                                    raw.substr(raw.size() - END_RECORD_BYTES));
-    const Refusal refusal = ReadUntilRefused(file);
-    EXPECT_NE(refusal.reason.find("more than any round repeats itself"), std::string::npos) << refusal.reason;
-    EXPECT_EQ(refusal.recordsRead, 0u);
 }
 
 }  // namespace

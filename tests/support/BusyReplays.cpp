@@ -12,7 +12,7 @@ public:
 
 }  // namespace
 
-std::string BusyReplay(uint32_t frames, int mouseReads) {
+std::string BusyReplay(uint32_t frames, int mouseReads, uint64_t heldKeyPasses) {
     StringSink sink;
     replay::ReplayWriter writer(sink);
     replay::ReplayHeader header;
@@ -33,6 +33,15 @@ std::string BusyReplay(uint32_t frames, int mouseReads) {
             writer.Mouse(platform::MouseState{next(), next(), next() % 3, {0, 0, 0, 0}});
         }
         writer.Frame(frame, static_cast<uint32_t>(next()));
+    }
+    const platform::KeyboardState escapeDown = [] {
+        platform::KeyboardState keys = {};
+        keys[platform::KEY_ESCAPE] = 0x80;
+        return keys;
+    }();
+    for (uint64_t pass = 0; pass < heldKeyPasses; ++pass) {
+        writer.CallDone(replay::Call::ProcessEvents);
+        writer.Keys(escapeDown);
     }
     writer.End(replay::EndState{});
     return sink.out;

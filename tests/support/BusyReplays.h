@@ -7,5 +7,7 @@
 
 // `frames` frames, each a clock reading, `mouseReads` mouse reads of
 // numbers that do not repeat (so that the chunks pack as a real round's
-// do) and the frame's digest, then an end. The header names no content.
-std::string BusyReplay(uint32_t frames, int mouseReads);
+// do) and the frame's digest, then `heldKeyPasses` passes of a wait for a
+// held Escape (a ProcessEvents call and a keyboard read, packing a
+// thousand times), then an end. The header names no content.
+std::string BusyReplay(uint32_t frames, int mouseReads, uint64_t heldKeyPasses = 0);

@@ -1,7 +1,8 @@
 // How long the reader takes to refuse a replay file made to cost time, as
 // --verify and --replay read every file whole before replaying it: files
-// just beyond each cap of the reader, and a small file of one repeated
-// record in thousands of chunks. Prints each file's size, the time to the
+// just beyond each cap of the reader, the byte cap reached with the
+// smallest records there are (one call over and over, and the passes of a
+// held Escape), which pack a thousand times. Prints each file's size, the time to the
 // refusal and the reason; exits non-zero when a refusal takes a second or
 // more, or a file is not refused.
 //
@@ -30,9 +31,9 @@ std::string U32(uint32_t value) {
 }
 
 // The header and start state of a busy replay, then `chunks` chunks of
-// nothing but one call record over and over: the kind of small file that
-// cost seconds before the caps.
-std::string RepeatedRecordChunks(uint32_t chunks) {
+// nothing but `records` over and over: the kind of small file that cost
+// seconds before the caps.
+std::string RepeatedRecordChunks(uint32_t chunks, const std::string& records) {
     std::string file = BusyReplay(0, 0);
     // Keep the magic, the version and the first chunk (header, start and
     // end); drop its last-chunk flag and the end by writing the chunks anew.
@@ -60,8 +61,8 @@ std::string RepeatedRecordChunks(uint32_t chunks) {
     };
     addChunk(0, raw);
     std::string repeated;
-    while (repeated.size() < 64 * 1024) {
-        repeated += std::string("\x07\x08", 2);
+    while (repeated.size() + records.size() <= replay::CHUNK_RAW_BYTES) {
+        repeated += records;
     }
     for (uint32_t chunk = 1; chunk <= chunks; ++chunk) {
         addChunk(chunk, repeated);
@@ -76,11 +77,15 @@ int main() {
         const char* what;
         std::string bytes;
     };
+    // Enough chunks of 64 KiB to pass the byte cap.
+    const auto chunks = static_cast<uint32_t>(replay::MAX_RAW_BYTES / (replay::CHUNK_RAW_BYTES - 8) + 2);
     const std::vector<Case> cases = {
-        {"8200 chunks of one repeated record", RepeatedRecordChunks(8200)},
+        {"one call record repeated beyond the byte cap",
+         RepeatedRecordChunks(chunks, std::string("\x07\x08", 2))},
+        {"a held Escape's passes beyond the byte cap",
+         RepeatedRecordChunks(chunks, std::string("\x07\x08\x05\x00\x00", replay::HELD_KEY_PASS_BYTES))},
         {"beyond the frame cap (92001 frames)", BusyReplay(replay::MAX_ROUND_FRAMES + 1, 0)},
-        {"beyond the record cap of a frame", BusyReplay(1, static_cast<int>(replay::MAX_RECORDS_PER_FRAME))},
-        {"beyond the byte cap (80000 busy frames)", BusyReplay(80000, 25)},
+        {"beyond the size cap (20000 busy frames)", BusyReplay(20000, 60)},
     };
     int status = 0;
     for (const Case& c : cases) {
@@ -96,7 +101,7 @@ int main() {
             reason = error.what();
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("%-42s %8.1f KiB  %6.3f s  %s\n", c.what, c.bytes.size() / 1024.0, seconds,
+        std::printf("%-48s %8.1f KiB  %6.3f s  %s\n", c.what, c.bytes.size() / 1024.0, seconds,
                     reason.empty() ? "NOT REFUSED" : reason.c_str());
         if (reason.empty() || seconds >= 1.0) {
             status = 1;

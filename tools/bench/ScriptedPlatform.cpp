@@ -107,6 +107,7 @@ public:
     void SetQuitHandler(std::function<void()> handler) override { real.SetQuitHandler(std::move(handler)); }
     [[noreturn]] void EndProgram(int status) override { throw EndRequested{status}; }
     void WaitForEvent(uint32_t milliseconds) override { real.WaitForEvent(milliseconds); }
+    void RestBeforeNextPass() override { real.RestBeforeNextPass(); }
     void UseWindow(int32_t width, int32_t height) override { real.UseWindow(width, height); }
 
     std::function<void()> hook;

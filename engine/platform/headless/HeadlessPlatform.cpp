@@ -206,6 +206,7 @@ public:
     void SetQuitHandler(std::function<void()>) override {}
     [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
     void WaitForEvent(uint32_t) override {}
+    void RestBeforeNextPass() override {}
     void UseWindow(int32_t, int32_t) override {}
 };
 

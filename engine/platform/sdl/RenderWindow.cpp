@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/RenderWindow.h"
 
 #include <epoxy/gl.h>
-#include <thread>
 
 #include "engine/Failure.h"
 #include "engine/platform/DisplayGeometry.h"
@@ -54,7 +53,7 @@ RenderWindow::RenderWindow() {
         SDL_DestroyWindow(window);
         Refuse("no OpenGL 3.3 context");
     }
-    // Flip never waits for the display. Some drivers refuse to change the
+    // Flip waits for the display only with vsync. Some drivers refuse to change the
     // interval; their default is then what we get, which is not a failure.
     SDL_GL_SetSwapInterval(0);
 }
@@ -128,25 +127,12 @@ void RenderWindow::Present(const RenderTarget& picture) {
     // The picture is stored top row first, the window bottom row first.
     glBlitFramebuffer(0, 0, picture.Width(), picture.Height(), fitted.x1, height - fitted.y1, fitted.x2,
                       height - fitted.y2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    if (flipPeriod.count() > 0) {
-        // A frame late starts the count afresh: the cap never hurries to
-        // catch up.
-        const auto now = std::chrono::steady_clock::now();
-        if (now < nextFlip) {
-            std::this_thread::sleep_until(nextFlip);
-            nextFlip += flipPeriod;
-        } else {
-            nextFlip = now + flipPeriod;
-        }
-    }
+    flipPace.Wait();
     SDL_GL_SwapWindow(window);
 }
 
 void RenderWindow::PaceFlips(int32_t framesPerSecond, bool vsync) {
-    flipPeriod = framesPerSecond > 0 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                           std::chrono::duration<double>(1.0 / framesPerSecond))
-                                     : std::chrono::steady_clock::duration{};
-    nextFlip = {};
+    flipPace.SetPeriod(platform::FlipPeriod(framesPerSecond));
     // Some drivers refuse to change the interval; theirs is then what we
     // get, which is not a failure.
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);

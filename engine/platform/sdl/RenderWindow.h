@@ -3,11 +3,12 @@
 // "Full screen" is a borderless window covering the desktop with the picture
 // scaled onto it: the video mode itself is never changed, so a program that
 // dies cannot leave the desktop in a wrong mode.
-#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include <SDL.h>
+
+#include "engine/platform/StepPace.h"
 
 namespace sdlplatform {
 
@@ -37,9 +38,10 @@ public:
     // Scales the picture to the largest rectangle of its own aspect ratio
     // that fits the window, centred on black, and shows it.
     void Present(const RenderTarget& picture);
-    // The player's frame-rate cap: Present sleeps, by the steady clock,
-    // until 1/framesPerSecond has passed since the previous one (0: never);
-    // with vsync the swap waits for the display's refresh instead.
+    // The player's frame-rate cap (platform::Screen::PaceFlips): Present
+    // sleeps, by the steady clock, until the flip period (StepPace.h) has
+    // passed since the previous one; with vsync the swap also waits for
+    // the display's refresh.
     void PaceFlips(int32_t framesPerSecond, bool vsync);
     // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string Renderer() const;
@@ -54,8 +56,7 @@ private:
     int windowWidth = 0;
     int windowHeight = 0;
     int screen = 0;
-    std::chrono::steady_clock::duration flipPeriod{};
-    std::chrono::steady_clock::time_point nextFlip{};
+    platform::StepPace flipPace{platform::RealSteadyTime(), platform::FlipPeriod(0)};
 };
 
 }  // namespace sdlplatform

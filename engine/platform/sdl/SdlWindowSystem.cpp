@@ -39,6 +39,10 @@ void SdlWindowSystem::WaitForEvent(uint32_t milliseconds) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
 }
 
+// A sleep rather than a wait for an event: mouse motion and key repeat
+// would wake a wait at once, and each pass is a record of the round.
+void SdlWindowSystem::RestBeforeNextPass() { heldKeyPace.Wait(); }
+
 void SdlWindowSystem::ChooseScreenAt(int32_t x, int32_t y) { session->ChooseScreenAt(x, y); }
 
 void SdlWindowSystem::SetQuitHandler(std::function<void()> handler) {

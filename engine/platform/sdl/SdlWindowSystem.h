@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/RoundPace.h"
+#include "engine/platform/StepPace.h"
 
 namespace sdlplatform {
 
@@ -24,6 +26,7 @@ public:
     void SetQuitHandler(std::function<void()> handler) override;
     [[noreturn]] void EndProgram(int status) override;
     void WaitForEvent(uint32_t milliseconds) override;
+    void RestBeforeNextPass() override;
     void UseWindow(int32_t width, int32_t height) override;
 
 private:
@@ -33,6 +36,7 @@ private:
     std::shared_ptr<Session> session;
     std::function<void()> quitHandler;
     bool watchingSignals = false;
+    platform::StepPace heldKeyPace{platform::RealSteadyTime(), platform::HELD_KEY_PASS};
 };
 
 }  // namespace sdlplatform

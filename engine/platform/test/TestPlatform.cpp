@@ -463,6 +463,7 @@ public:
     }
     // Counted, not logged: a wait changes nothing the game does.
     void WaitForEvent(uint32_t) override { ++world.eventWaits; }
+    void RestBeforeNextPass() override { ++world.heldKeyRests; }
     void UseWindow(int32_t width, int32_t height) override {
         world.calls.push_back("Windows.UseWindow(" + std::to_string(width) + "," + std::to_string(height) +
                               ")");

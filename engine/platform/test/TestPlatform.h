@@ -118,10 +118,12 @@ struct TestWorld {
     std::deque<std::optional<std::string>> nextControls;
     // The player's options for the input as last applied.
     platform::InputSettings inputSettings;
-    // The last volume and flip pacing set, and the waits for an event.
+    // The last volume and flip pacing set, the waits for an event and the
+    // rests of a wait for a held key.
     float volume = 1.0f;
     std::pair<int32_t, bool> flipPacing = {0, false};
     int eventWaits = 0;
+    int64_t heldKeyRests = 0;
 
     // Called from every ProcessEvents, so a test can act between frames.
     std::function<void()> onProcessEvents;
