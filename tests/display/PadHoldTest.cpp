@@ -111,7 +111,8 @@ TEST(PadHoldTest, StartHeldTwoSecondsEndsTheRoundOnceLetGoAndTheRoundVerifies) {
         // events wake the machine.
         const auto heldFor = ended - *holder.pressedAt;
         const uint64_t mostPasses = static_cast<uint64_t>(heldFor / platform::HELD_KEY_PASS) + 1;
-        const uint64_t records = RecordsAfterTheLastFrame(replay::ReplayStore(saves.Path().string()).LastRoundPath());
+        const uint64_t records =
+            RecordsAfterTheLastFrame(replay::ReplayStore(saves.Path().string()).LastRoundPath());
         EXPECT_LE(records, 2 * mostPasses + 40) << "passes of the wait recorded";
         EXPECT_GE(records, 2 * (mostPasses / 4)) << "the wait kept polling while Start was held";
     }
