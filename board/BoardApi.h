@@ -11,6 +11,7 @@
 #include "board/BoardStore.h"
 #include "board/JobRunner.h"
 #include "board/TrustedProxies.h"
+#include "contract/GameBoardContract.h"
 
 namespace httplib {
 class Server;
@@ -19,9 +20,8 @@ struct Request;
 
 namespace board {
 
-// The largest replay file the game makes (its replay format's cap, which
-// this service may not include: the two are tested to agree).
-inline constexpr size_t MAX_REPLAY_BYTES = 8 * 1024 * 1024;
+// The largest replay file the game makes.
+inline constexpr size_t MAX_REPLAY_BYTES = contract::MAX_REPLAY_FILE_BYTES;
 
 struct ApiLimits {
     int readTimeoutSeconds = 10;

@@ -8,15 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "contract/GameBoardContract.h"
+
 namespace board {
 
 namespace {
 
-// The exit statuses of `tarvex --verify`.
-constexpr int VERIFY_MATCHES = 0;
-constexpr int VERIFY_DIVERGES = 1;
-constexpr int VERIFY_UNREADABLE = 2;
-constexpr int VERIFY_CUT_SHORT = 3;
+namespace member = contract::verdict;
 
 // Written only for the child to read, and removed after.
 class ReplayWorkFile {
@@ -51,32 +49,32 @@ std::string TextMember(const nlohmann::json& answer, const char* key) {
 }
 
 std::string FrameText(const nlohmann::json& answer) {
-    const auto frame = answer.find("firstDifferingFrame");
+    const auto frame = answer.find(member::FIRST_DIFFERING_FRAME);
     return frame != answer.end() && frame->is_number_integer()
                ? " at frame " + std::to_string(frame->get<int64_t>())
                : std::string();
 }
 
 Verdict VerifiedRound(const nlohmann::json& answer, const std::string& expectedVersion) {
-    const std::string name = answer.at("name").get<std::string>();
-    const std::string version = answer.at("gameVersion").get<std::string>();
+    const std::string name = answer.at(member::NAME).get<std::string>();
+    const std::string version = answer.at(member::GAME_VERSION).get<std::string>();
     if (version != expectedVersion) {
         return RejectedVerdict("recorded with game version " + version +
                                    "; this board takes rounds of version " + expectedVersion,
                                name);
     }
-    const std::string start = answer.at("startState").get<std::string>();
-    if (start != "fresh") {
+    const std::string start = answer.at(member::START_STATE).get<std::string>();
+    if (start != member::START_STATE_FRESH) {
         return RejectedVerdict("the round started from a state this board's game does not give: " + start,
                                name);
     }
     Verdict verdict;
     verdict.status = ReplayStatus::Verified;
     verdict.name = name;
-    verdict.score = answer.at("replayedScore").get<int32_t>();
-    verdict.inputsDigest = TextMember(answer, "inputsDigest");
-    verdict.token = TextMember(answer, "token");
-    verdict.roundSeconds = static_cast<int32_t>(answer.at("roundSeconds").get<double>() + 0.999);
+    verdict.score = answer.at(member::REPLAYED_SCORE).get<int32_t>();
+    verdict.inputsDigest = TextMember(answer, member::INPUTS_DIGEST);
+    verdict.token = TextMember(answer, member::TOKEN);
+    verdict.roundSeconds = static_cast<int32_t>(answer.at(member::ROUND_SECONDS).get<double>() + 0.999);
     if (verdict.inputsDigest.empty()) {
         return RejectedVerdict("the verifier gave no digest of the round's inputs", name);
     }
@@ -131,17 +129,18 @@ Verdict VerdictFromGame(const ChildOutcome& outcome, const std::string& expected
                                DescribeChildEnd(outcome, limits) + ")");
     }
     try {
-        const std::string name = TextMember(answer, "name");
-        const std::string reason = TextMember(answer, "reason");
-        const std::string difference = TextMember(answer, "difference");
+        const std::string name = TextMember(answer, member::NAME);
+        const std::string reason = TextMember(answer, member::REASON);
+        const std::string difference = TextMember(answer, member::DIFFERENCE);
         switch (outcome.status) {
-            case VERIFY_MATCHES: return VerifiedRound(answer, expectedVersion);
-            case VERIFY_DIVERGES:
+            case contract::VERIFY_MATCHES: return VerifiedRound(answer, expectedVersion);
+            case contract::VERIFY_DIVERGES:
                 return RejectedVerdict("the replay does not reach its recorded round" + FrameText(answer) +
                                            (difference.empty() ? "" : ": " + difference),
                                        name);
-            case VERIFY_UNREADABLE: return RejectedVerdict("the file cannot be replayed: " + reason, name);
-            case VERIFY_CUT_SHORT:
+            case contract::VERIFY_UNREADABLE:
+                return RejectedVerdict("the file cannot be replayed: " + reason, name);
+            case contract::VERIFY_CUT_SHORT:
                 return RejectedVerdict(
                     "the round is cut short" + FrameText(answer) + ": only whole rounds count", name);
             default: return RejectedVerdict("the verifier " + DescribeChildEnd(outcome, limits), name);

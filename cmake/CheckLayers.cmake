@@ -21,6 +21,8 @@ cmake_minimum_required(VERSION 3.20)
 #   program       the program entry and the start window (the executable)
 #   board         the world table's service, a program of its own: it runs
 #                 the game as a child process and includes none of it
+#   contract      what the game and the board agree on (header only, includes
+#                 nothing of the project): replay, online and board see it
 set(platform_PATHS engine/platform/Platform.h engine/platform/DisplayGeometry.h engine/platform/DisplayGeometry.cpp
     engine/platform/LightSelection.h engine/platform/LightSelection.cpp
     engine/platform/RendererKindName.cpp engine/platform/UserDataDirectory.h
@@ -39,9 +41,12 @@ set(replay_PATHS replay/)
 set(online_PATHS online/)
 set(start_PATHS start/)
 set(board_PATHS board/)
-set(TARVEX_MATCH_ORDER platform sdl testplatform headless program files engine scene game replay online start board)
+set(contract_PATHS contract/)
+set(TARVEX_MATCH_ORDER platform sdl testplatform headless program files engine scene game replay online start board
+    contract)
 
 # What each module may include besides itself.
+set(contract_MAY_INCLUDE)
 set(platform_MAY_INCLUDE)
 set(files_MAY_INCLUDE platform)
 set(engine_MAY_INCLUDE platform)
@@ -50,11 +55,11 @@ set(testplatform_MAY_INCLUDE platform)
 set(headless_MAY_INCLUDE platform)
 set(scene_MAY_INCLUDE platform files engine)
 set(game_MAY_INCLUDE platform files engine scene)
-set(replay_MAY_INCLUDE platform files engine scene game)
-set(online_MAY_INCLUDE platform files)
-set(start_MAY_INCLUDE platform files engine scene game replay online)
-set(program_MAY_INCLUDE platform files engine scene game replay online start sdl headless)
-set(board_MAY_INCLUDE)
+set(replay_MAY_INCLUDE platform files engine scene game contract)
+set(online_MAY_INCLUDE platform files contract)
+set(start_MAY_INCLUDE platform files engine scene game replay online contract)
+set(program_MAY_INCLUDE platform files engine scene game replay online start sdl headless contract)
+set(board_MAY_INCLUDE contract)
 
 function(tarvex_module_of path result)
     foreach(module IN LISTS TARVEX_MATCH_ORDER)
@@ -86,7 +91,8 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/replay/*.h ${SOURCE_DIR}/replay/*.cpp
     ${SOURCE_DIR}/online/*.h ${SOURCE_DIR}/online/*.cpp
     ${SOURCE_DIR}/start/*.h ${SOURCE_DIR}/start/*.cpp
-    ${SOURCE_DIR}/board/*.h ${SOURCE_DIR}/board/*.cpp)
+    ${SOURCE_DIR}/board/*.h ${SOURCE_DIR}/board/*.cpp
+    ${SOURCE_DIR}/contract/*.h)
 
 set(errors "")
 set(count 0)

@@ -10,7 +10,8 @@ file(GLOB_RECURSE tarvex_layer_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/replay/*.h ${PROJECT_SOURCE_DIR}/replay/*.cpp
     ${PROJECT_SOURCE_DIR}/online/*.h ${PROJECT_SOURCE_DIR}/online/*.cpp
     ${PROJECT_SOURCE_DIR}/start/*.h ${PROJECT_SOURCE_DIR}/start/*.cpp
-    ${PROJECT_SOURCE_DIR}/board/*.h ${PROJECT_SOURCE_DIR}/board/*.cpp)
+    ${PROJECT_SOURCE_DIR}/board/*.h ${PROJECT_SOURCE_DIR}/board/*.cpp
+    ${PROJECT_SOURCE_DIR}/contract/*.h)
 set(tarvex_layer_stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
 add_custom_command(OUTPUT ${tarvex_layer_stamp}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/RoundPace.h"
+#include "contract/GameBoardContract.h"
 #include "online/BoardConnection.h"
 #include "online/OnlineError.h"
 #include "online/PlayerKeys.h"
@@ -14,7 +14,7 @@
 namespace online {
 
 // The largest replay a round makes; the table takes no larger file.
-inline constexpr size_t MAX_SUBMITTED_BYTES = platform::MAX_REPLAY_FILE_BYTES;
+inline constexpr size_t MAX_SUBMITTED_BYTES = contract::MAX_REPLAY_FILE_BYTES;
 
 // The table answered a replay with a refusal.
 class BoardRefusal : public OnlineError {

@@ -21,16 +21,20 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "contract/GameBoardContract.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RoundPace.h"
 
 namespace replay {
 
-inline constexpr std::array<char, 8> FILE_MAGIC = {'T', 'V', 'X', 'R', 'E', 'P', 'L', 'Y'};
-inline constexpr uint16_t FORMAT_VERSION = 2;
-inline constexpr uint16_t OLDEST_FORMAT_VERSION = 1;
+// The first bytes and the versions are what a world table's board checks
+// too, so they are stated with the rest of what the two agree on.
+inline constexpr std::string_view FILE_MAGIC{contract::REPLAY_MAGIC, sizeof contract::REPLAY_MAGIC};
+inline constexpr uint16_t FORMAT_VERSION = contract::NEWEST_REPLAY_FORMAT;
+inline constexpr uint16_t OLDEST_FORMAT_VERSION = contract::OLDEST_REPLAY_FORMAT;
 
 // A chunk holds at most this much before it is compressed and written.
 inline constexpr uint32_t CHUNK_RAW_BYTES = 64 * 1024;
@@ -62,7 +66,7 @@ inline constexpr uint64_t MAX_RAW_BYTES = uint64_t{MAX_ROUND_FRAMES} * BUSIEST_F
 // world table and what the table takes (online/, board/). A round's records
 // pack at least five times (a real 90-second round at 1000 frames a second
 // is about 1 MiB, the busiest the recorder tests make 2.6 MiB).
-inline constexpr uint64_t MAX_FILE_BYTES = platform::MAX_REPLAY_FILE_BYTES;
+inline constexpr uint64_t MAX_FILE_BYTES = contract::MAX_REPLAY_FILE_BYTES;
 inline constexpr uint32_t MAX_TEXT_BYTES = 4096;
 inline constexpr uint32_t MAX_CONTENT_FILES = 1024;
 inline constexpr uint32_t MAX_START_BYTES = 1024 * 1024;

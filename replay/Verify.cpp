@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "contract/GameBoardContract.h"
 #include "game/GameLoop.h"
 #include "replay/RecordedText.h"
 #include "replay/ReplayReader.h"
@@ -15,8 +16,10 @@ namespace replay {
 
 namespace {
 
+namespace member = contract::verdict;
+
 struct Verdict {
-    int exitStatus = 0;
+    int exitStatus = contract::VERIFY_MATCHES;
     // What could be read of the file, and how the replay went when it ran.
     std::optional<ReplayHeader> header;
     std::optional<PlaybackResult> result;
@@ -47,24 +50,24 @@ Verdict Judge(const std::string& path, const std::string& programDirectory, cons
     try {
         verdict.result = PlayBack(path, programDirectory, makePlatform, RoundReplayer::Mode::Verify, font);
         verdict.header = verdict.result->header;
-        verdict.exitStatus = verdict.result->Matches() ? 0 : 1;
-        if (verdict.result->cutAfterFrame && verdict.exitStatus == 0) {
-            verdict.exitStatus = 3;
+        verdict.exitStatus = verdict.result->Matches() ? contract::VERIFY_MATCHES : contract::VERIFY_DIVERGES;
+        if (verdict.result->cutAfterFrame && verdict.exitStatus == contract::VERIFY_MATCHES) {
+            verdict.exitStatus = contract::VERIFY_CUT_SHORT;
             verdict.reason = CutShortText(*verdict.result);
         }
-        if (verdict.exitStatus == 0) {
+        if (verdict.exitStatus == contract::VERIFY_MATCHES) {
             std::ifstream in = OpenReplay(path);
             verdict.inputsDigest = RoundInputsDigest(in);
         }
         return verdict;
     } catch (const ReplayFileError& error) {
-        verdict.exitStatus = 2;
+        verdict.exitStatus = contract::VERIFY_UNREADABLE;
         verdict.reason = error.what();
     } catch (const std::exception& error) {
-        verdict.exitStatus = 1;
+        verdict.exitStatus = contract::VERIFY_DIVERGES;
         verdict.reason = std::string("the round cannot be played back: ") + error.what();
     } catch (const ProgramEnded&) {
-        verdict.exitStatus = 1;
+        verdict.exitStatus = contract::VERIFY_DIVERGES;
         verdict.reason = "the round cannot be played back: the level could not be loaded";
     }
     verdict.header = HeaderIfReadable(path);
@@ -150,37 +153,40 @@ std::string JsonContent(const std::vector<ContentFile>& content) {
 
 void PrintJson(const Verdict& verdict, std::ostream& out) {
     JsonObject object;
-    object.Add("exitStatus", std::to_string(verdict.exitStatus));
+    object.Add(member::EXIT_STATUS, std::to_string(verdict.exitStatus));
     const std::optional<ReplayHeader>& header = verdict.header;
-    object.Add("name", header ? JsonString(header->playerName) : JSON_NULL);
+    object.Add(member::NAME, header ? JsonString(header->playerName) : JSON_NULL);
     const PlaybackResult* result = verdict.result ? &*verdict.result : nullptr;
     const bool cut = result && result->cutAfterFrame;
-    object.Add("recordedScore", result && !cut ? std::to_string(result->recorded.finalScore) : JSON_NULL)
-        .Add("replayedScore", result ? std::to_string(WholeScore(result->replayed.score)) : JSON_NULL)
-        .Add("frames", !result ? JSON_NULL
-                       : cut   ? std::to_string(*result->cutAfterFrame)
-                               : std::to_string(result->recorded.frames))
-        .Add("roundSeconds", result ? JsonSeconds(result->roundSeconds) : JSON_NULL)
-        .Add("ending", !result                                       ? JSON_NULL
-                       : cut                                         ? JsonString("cut short")
-                       : result->recorded.ending == Ending::Finished ? JsonString("finished")
-                                                                     : JsonString("interrupted"))
-        .Add("gameVersion", header ? JsonString(header->gameVersion) : JSON_NULL)
-        .Add("formatVersion", header ? std::to_string(header->formatVersion) : JSON_NULL)
-        .Add("token", header && !header->roundToken.empty() ? JsonString(header->roundToken) : JSON_NULL)
-        .Add("content", header ? JsonContent(header->content) : JSON_NULL)
-        .Add("stoppedAfterFrame",
+    object
+        .Add(member::RECORDED_SCORE, result && !cut ? std::to_string(result->recorded.finalScore) : JSON_NULL)
+        .Add(member::REPLAYED_SCORE, result ? std::to_string(WholeScore(result->replayed.score)) : JSON_NULL)
+        .Add(member::FRAMES, !result ? JSON_NULL
+                             : cut   ? std::to_string(*result->cutAfterFrame)
+                                     : std::to_string(result->recorded.frames))
+        .Add(member::ROUND_SECONDS, result ? JsonSeconds(result->roundSeconds) : JSON_NULL)
+        .Add(member::ENDING, !result                                       ? JSON_NULL
+                             : cut                                         ? JsonString("cut short")
+                             : result->recorded.ending == Ending::Finished ? JsonString("finished")
+                                                                           : JsonString("interrupted"))
+        .Add(member::GAME_VERSION, header ? JsonString(header->gameVersion) : JSON_NULL)
+        .Add(member::FORMAT_VERSION, header ? std::to_string(header->formatVersion) : JSON_NULL)
+        .Add(member::TOKEN,
+             header && !header->roundToken.empty() ? JsonString(header->roundToken) : JSON_NULL)
+        .Add(member::CONTENT, header ? JsonContent(header->content) : JSON_NULL)
+        .Add(member::STOPPED_AFTER_FRAME,
              result && result->stoppedAfterFrame ? std::to_string(*result->stoppedAfterFrame) : JSON_NULL)
-        .Add("firstDifferingFrame",
+        .Add(member::FIRST_DIFFERING_FRAME,
              result && result->divergence ? std::to_string(result->divergence->frame) : JSON_NULL)
-        .Add("difference", result && result->divergence ? JsonString(result->divergence->what) : JSON_NULL)
-        .Add("endDifferences",
+        .Add(member::DIFFERENCE,
+             result && result->divergence ? JsonString(result->divergence->what) : JSON_NULL)
+        .Add(member::END_DIFFERENCES,
              result && !result->endDifferences.empty() ? JsonString(result->endDifferences) : JSON_NULL)
-        .Add("reason", verdict.reason.empty() ? JSON_NULL : JsonString(verdict.reason))
-        .Add("startState", !result                 ? JSON_NULL
-                           : result->startsAsReset ? JsonString("fresh")
-                                                   : JsonString("differs from this game's own start"))
-        .Add("inputsDigest",
+        .Add(member::REASON, verdict.reason.empty() ? JSON_NULL : JsonString(verdict.reason))
+        .Add(member::START_STATE, !result                 ? JSON_NULL
+                                  : result->startsAsReset ? JsonString(member::START_STATE_FRESH)
+                                                          : JsonString("differs from this game's own start"))
+        .Add(member::INPUTS_DIGEST,
              verdict.inputsDigest ? JsonString(DigestText(*verdict.inputsDigest)) : JSON_NULL);
     out << object.Text() << "\n";
 }

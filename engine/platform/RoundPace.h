@@ -23,9 +23,4 @@ inline constexpr std::chrono::milliseconds HELD_KEY_PASS{5};
 inline constexpr uint32_t MAX_HELD_KEY_PASSES = 10 * 60 * 1000 / 5;
 static_assert(MAX_HELD_KEY_PASSES * HELD_KEY_PASS == std::chrono::minutes(10));
 
-// The largest replay file a round at this pace makes, with room to spare
-// (replay/ReplayFormat.h works it out): the game sends no larger one to a
-// world table, and the table takes no larger one.
-inline constexpr uint64_t MAX_REPLAY_FILE_BYTES = 8 * 1024 * 1024;
-
 }  // namespace platform

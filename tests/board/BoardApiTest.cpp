@@ -8,13 +8,8 @@
 
 #include "BoardFixture.h"
 #include "board/Signatures.h"
-#include "engine/platform/RoundPace.h"
 
 namespace {
-
-// The board may include nothing of the game: its cap is its own, and must
-// take the largest replay the game makes.
-static_assert(board::MAX_REPLAY_BYTES == platform::MAX_REPLAY_FILE_BYTES);
 
 using boardtest::PlayerKey;
 using boardtest::RunningBoard;
