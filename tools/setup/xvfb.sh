@@ -22,7 +22,11 @@ xvfb_fail() {
 start_virtual_display() {
     XVFB_LOGS=$(mktemp -d "${TMPDIR:-/tmp}/tarvex-xvfb.XXXXXX")
     local number_file="$XVFB_LOGS/display" deadline
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$XVFB_LOGS/xvfb.log" 2>&1 &
+    # -noreset: otherwise the server starts afresh when its last client
+    # leaves, and the window manager, connecting right after xdpyinfo has
+    # left, now and then finds no display (about one start in three on a
+    # busy machine).
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" >"$XVFB_LOGS/xvfb.log" 2>&1 &
     XVFB_PID=$!
     trap 'kill "${WM_PID:-}" "$XVFB_PID" 2>/dev/null || true; rm -rf "$XVFB_LOGS"' EXIT
 
