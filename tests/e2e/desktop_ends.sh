@@ -144,7 +144,7 @@ done
 echo "== A private 16:9 display: 1024 x 768 between black bars, then the display dies"
 main_display=$DISPLAY
 wide_number="$work/wide_display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$wide_number" >"$work/wide_xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$wide_number" >"$work/wide_xvfb.log" 2>&1 &
 wide_xvfb=$!
 track "$wide_xvfb"
 wait_until 10 test -s "$wide_number" || fail "the private display did not start: $(cat "$work/wide_xvfb.log")"

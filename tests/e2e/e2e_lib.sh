@@ -76,10 +76,12 @@ fail() {
 
 # Each script has an X display of its own with a window manager, whatever
 # DISPLAY it was given: no window of another script can get in its way.
-# The server picks a free display number itself.
+# The server picks a free display number itself, and never starts afresh
+# when its last client leaves (-noreset): a window manager connecting just
+# then would find no display.
 start_own_display() {
     local number_file="$work/display" deadline
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" >"$work/xvfb.log" 2>&1 &
     display_pids+=("$!")
     deadline=$(( ${EPOCHREALTIME//[.,]/} + 10000000 ))
     until [ -s "$number_file" ]; do
