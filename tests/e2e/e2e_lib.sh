@@ -404,3 +404,25 @@ play_frag_round() {
     press Escape
     wait_until 10 highscore_shows || fail "the highscore screen did not show"
 }
+
+# A local board for a script's rounds, judging with the game in $game by
+# $board_program, its data in $work/board. pick_board_port chooses a free
+# port on the loopback ($port, and $url to reach it); start_board and
+# stop_board run the board there ($board_pid).
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+pick_board_port() {
+    port=$(( 20000 + RANDOM % 20000 ))
+    while listening "$port"; do port=$(( port + 1 )); done
+    url="http://127.0.0.1:$port"
+}
+board_pid=
+start_board() {
+    "$board_program" --data "$work/board" --game "$game" --listen "127.0.0.1:$port" >>"$work/board.log" 2>&1 &
+    board_pid=$!
+    track "$board_pid"
+    wait_until 30 listening "$port" || fail "the board did not start: $(cat "$work/board.log")"
+}
+stop_board() {
+    untrack "$board_pid"
+    stop_processes "$board_pid"
+}

@@ -18,12 +18,8 @@ source "$(dirname "$0")/e2e_lib.sh"
 game="$work/game"
 copy_game "$game"
 
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-port=$(( 20000 + RANDOM % 20000 ))
-while listening "$port"; do port=$(( port + 1 )); done
-"$board_program" --data "$work/board" --game "$game" --listen "127.0.0.1:$port" >"$work/board.log" 2>&1 &
-track "$!"
-wait_until 30 listening "$port" || fail "the board did not start: $(cat "$work/board.log")"
+pick_board_port
+start_board
 
 # utime + stime of the game, in clock ticks: its whole process, so the
 # renderer's own threads count too.
@@ -45,7 +41,9 @@ hold_round() {
     local hold=$1 ticks_before ticks_after start_us end_us cpu_us wall_us verdict=0 answer=0 output
     echo "== Escape held $hold s"
     launch "$game"
-    enter_name Holder
+    # The start window keeps the last name: it is typed for the first round.
+    enter_name "$name_to_type"
+    name_to_type=
     wait_until 20 menu_shows || fail "the menu did not show"
     press Return
     wait_until 30 game_shows || fail "the game did not start"
@@ -77,12 +75,13 @@ hold_round() {
     output=$("$game/tarvex" --verify "$round" 2>&1) || verdict=$?
     echo "   --verify (exit $verdict): $output"
     [ "$verdict" -eq 0 ] || problem "the round of the $hold s hold does not verify (exit $verdict)"
-    output=$("$game/tarvex" --submit "$round" --board "http://127.0.0.1:$port" 2>&1) || answer=$?
+    output=$("$game/tarvex" --submit "$round" --board "$url" 2>&1) || answer=$?
     echo "   --submit (exit $answer): $output"
     [ "$answer" -eq 0 ] && grep -q '^verified: ' <<<"$output" \
         || problem "the board did not take the round of the $hold s hold onto its table (exit $answer)"
 }
 
+name_to_type=Holder
 hold_round 0.15
 hold_round 3
 [ "${#problems[@]}" -eq 0 ] || fail "${#problems[@]} problem(s), each named above"

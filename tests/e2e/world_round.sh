@@ -21,22 +21,7 @@ copy_game "$game"
 place_on_pickup "$game"
 outbox="$game/Outbox"
 
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-port=$(( 20000 + RANDOM % 20000 ))
-while listening "$port"; do port=$(( port + 1 )); done
-url="http://127.0.0.1:$port"
-
-board_pid=
-start_board() {
-    "$board_program" --data "$work/board" --game "$game" --listen "127.0.0.1:$port" >>"$work/board.log" 2>&1 &
-    board_pid=$!
-    track "$board_pid"
-    wait_until 30 listening "$port" || fail "the board did not start: $(cat "$work/board.log")"
-}
-stop_board() {
-    untrack "$board_pid"
-    stop_processes "$board_pid"
-}
+pick_board_port
 # http_get PATH: the body of the board's answer.
 http_get() {
     exec 3<>"/dev/tcp/127.0.0.1/$port"
