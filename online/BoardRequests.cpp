@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "files/PrintableText.h"
+
 namespace online {
 
 namespace {
@@ -21,6 +23,12 @@ json AnswerObject(const HttpAnswer& answer) {
 std::string Text(const json& object, const char* key) {
     const auto member = object.find(key);
     return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+// A text for the player's eyes: no control character of the table's
+// reaches a terminal, and no text runs on for pages.
+std::string ShownText(const json& object, const char* key) {
+    return FitCharacters(PrintableText(Text(object, key)), MAX_SHOWN_CHARACTERS);
 }
 
 int64_t Number(const json& object, const char* key) {
@@ -70,7 +78,7 @@ int64_t SendReplay(const BoardConnection& board, const std::string& bytes, const
         object["id"].is_number_integer()) {
         return object["id"].get<int64_t>();
     }
-    throw BoardRefusal(answer.status, Text(object, "error"));
+    throw BoardRefusal(answer.status, ShownText(object, "error"));
 }
 
 ReplayVerdict AskVerdict(const BoardConnection& board, int64_t id) {
@@ -80,9 +88,9 @@ ReplayVerdict AskVerdict(const BoardConnection& board, int64_t id) {
     verdict.status = status == "verified"   ? ReplayVerdict::Status::Verified
                      : status == "rejected" ? ReplayVerdict::Status::Rejected
                                             : ReplayVerdict::Status::Pending;
-    verdict.name = Text(object, "name");
-    verdict.reason = Text(object, "reason");
-    verdict.table = Text(object, "table");
+    verdict.name = ShownText(object, "name");
+    verdict.reason = ShownText(object, "reason");
+    verdict.table = ShownText(object, "table");
     verdict.score = Number(object, "score");
     verdict.rank = Number(object, "rank");
     verdict.entries = Number(object, "entries");

@@ -16,6 +16,11 @@ namespace online {
 // The largest replay a round makes; the table takes no larger file.
 inline constexpr size_t MAX_SUBMITTED_BYTES = platform::MAX_REPLAY_FILE_BYTES;
 
+// Every text the table gives for showing (a name, a reason, a refusal)
+// comes printable and at most this many characters long: the table may be
+// anyone's, and its words reach the player's terminal and screen.
+inline constexpr size_t MAX_SHOWN_CHARACTERS = 200;
+
 // The table answered a replay with a refusal.
 class BoardRefusal : public OnlineError {
 public:

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "files/PrintableText.h"
 #include "game/GameLoop.h"
-#include "replay/RecordedText.h"
+#include "replay/ContentFiles.h"
 #include "replay/ReplayReader.h"
 #include "replay/RoundIdentity.h"
 
