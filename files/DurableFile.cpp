@@ -86,15 +86,23 @@ void SyncAndClose(Descriptor& file, const std::string& path) {
     }
 }
 
+// The permission bits a temporary file is made with: the target's own, so
+// that a private file (the player's key) is never readable by others, not
+// even for the moment before the bits could be changed. The umask can only
+// narrow them; the target's exact bits are given back once the owner is set.
+mode_t TemporaryMode(bool exists, const struct stat& existing) {
+    return exists ? existing.st_mode & 0777 : 0666;
+}
+
 // A fresh name each time: two copies of the game saving at once must not
 // share a temporary file.
-int CreateTemporary(const std::filesystem::path& target, std::string& temporaryPath) {
+int CreateTemporary(const std::filesystem::path& target, mode_t mode, std::string& temporaryPath) {
     static std::mt19937 names(std::random_device{}());
     int error = 0;
     for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
         temporaryPath = target.string() + std::string(TEMPORARY_MARK) + std::to_string(getpid()) + "-" +
                         std::to_string(names() % 1000000);
-        const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0) {
             return descriptor;
         }
@@ -218,7 +226,7 @@ void WriteDurably(const std::string& path, std::string_view bytes, bool removeDe
     }
 
     std::string temporaryPath;
-    Descriptor temporary(CreateTemporary(target, temporaryPath));
+    Descriptor temporary(CreateTemporary(target, TemporaryMode(exists, existing), temporaryPath));
     if (temporary.Get() < 0) {
         const int error = errno;
         if (!exists) {
@@ -247,7 +255,7 @@ void WriteFileDurably(const std::string& path, std::string_view bytes) { WriteDu
 StreamedFile::StreamedFile(const std::string& path) : Target(ResolveLinks(path).string()) {
     struct stat existing {};
     const bool exists = CheckWritable(Target, existing);
-    Handle = CreateTemporary(Target, Temporary);
+    Handle = CreateTemporary(Target, TemporaryMode(exists, existing), Temporary);
     if (Handle < 0) {
         FailWith("cannot create a file beside", Target, errno);
     }

@@ -36,8 +36,9 @@ private:
 // saves of the same file are removed first: nobody else is saving it, so
 // they are a killed writer's. A symbolic link is written through to the
 // file it names, and the target keeps its permission bits, owner and
-// group. A file without any write permission is left as it is, as writing
-// into it would.
+// group; the temporary file is made with those bits, so that a private
+// file is never readable by others on its way. A file without any write
+// permission is left as it is, as writing into it would.
 //
 // Two cases write the file in place instead, giving up the all-or-nothing
 // guarantee: a folder that allows no temporary file while the file itself

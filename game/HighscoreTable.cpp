@@ -8,7 +8,7 @@
 
 #include "files/DurableFile.h"
 #include "files/FileStart.h"
-#include "game/HighscoreName.h"
+#include "files/HighscoreName.h"
 
 using namespace platform;
 

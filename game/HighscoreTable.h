@@ -1,14 +1,14 @@
 #pragma once
 // The table of the five best results in "\Data\Highscore.dat": ten records
 // of 16 bytes, a name record and a score record for each entry. The names'
-// encoding is in HighscoreName.h, the screen in HighscoreScreen.h.
+// encoding is in files/HighscoreName.h, the screen in HighscoreScreen.h.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/Zi3v.h"
 #include "files/DurableFile.h"
-#include "game/HighscoreName.h"
+#include "files/HighscoreName.h"
 #include "game/RoundObserver.h"
 
 inline constexpr int HIGHSCORE_ENTRIES = 5;

@@ -82,6 +82,10 @@ HttpAnswer BoardConnection::Send(const std::string& path, const std::string* bod
         throw OnlineError(url + ": " + curl_easy_strerror(result));
     }
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_header* retryAfter = nullptr;
+    if (curl_easy_header(curl.get(), "Retry-After", 0, CURLH_HEADER, -1, &retryAfter) == CURLHE_OK) {
+        answer.retryAfter = retryAfter->value;
+    }
     return answer;
 }
 

@@ -11,6 +11,8 @@ namespace online {
 struct HttpAnswer {
     long status = 0;
     std::string body;
+    // The Retry-After header as it came; empty without one.
+    std::string retryAfter;
 };
 
 class BoardConnection {

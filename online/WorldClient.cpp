@@ -1,5 +1,6 @@
 #include "online/WorldClient.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "online/BoardRequests.h"
@@ -76,7 +77,12 @@ void WorldClient::SendRound(const std::string& replayPath) {
     try {
         const std::string kept = outbox.Keep(replayPath);
         const std::lock_guard<std::mutex> guard(lock);
-        deliveries.push_back({kept, round});
+        // Before the rounds that waited from an earlier run: a table that
+        // limits the pace would otherwise take this one, and its ranking
+        // token, only after the whole backlog.
+        const auto firstWaiting = std::find_if(deliveries.begin(), deliveries.end(),
+                                               [](const Delivery& waiting) { return waiting.round == 0; });
+        deliveries.insert(firstWaiting, {kept, round});
     } catch (const TarvexError& error) {
         Report(error.what());
         Settle(round, {WorldStanding::Stage::NotSent, 0, 0, "", "not kept for sending"});
@@ -99,12 +105,21 @@ void WorldClient::Settle(uint64_t round, const WorldStanding& standing) {
 void WorldClient::Work() {
     std::unique_lock<std::mutex> guard(lock);
     while (true) {
-        const auto ready = [this] {
-            return stopping || tokenWanted || !deliveries.empty() ||
+        const auto mayDeliver = [this] { return !deliveries.empty() && Clock::now() >= sendingResumes; };
+        const auto ready = [this, &mayDeliver] {
+            return stopping || tokenWanted || mayDeliver() ||
                    (awaitedVerdict && Clock::now() >= nextVerdictAsk);
         };
+        // The next moment something falls due by itself, if any does.
+        std::optional<Clock::time_point> due;
         if (awaitedVerdict) {
-            wake.wait_until(guard, nextVerdictAsk, ready);
+            due = nextVerdictAsk;
+        }
+        if (!deliveries.empty()) {
+            due = due ? std::min(*due, sendingResumes) : sendingResumes;
+        }
+        if (due) {
+            wake.wait_until(guard, *due, ready);
         } else {
             wake.wait(guard, ready);
         }
@@ -117,7 +132,7 @@ void WorldClient::Work() {
             const uint64_t askedFor = tokenRequest;
             guard.unlock();
             FetchToken(askedFor);
-        } else if (!deliveries.empty()) {
+        } else if (mayDeliver()) {
             const Delivery delivery = deliveries.front();
             deliveries.pop_front();
             guard.unlock();
@@ -162,6 +177,14 @@ void WorldClient::Deliver(const Delivery& delivery) {
             verdictDeadline = nextVerdictAsk + VERDICT_WAIT;
         }
     } catch (const BoardRefusal& refusal) {
+        if (refusal.TooSoon()) {
+            // The round stays "sending": it goes again, first, once the
+            // table takes requests from this address again.
+            const std::lock_guard<std::mutex> guard(lock);
+            deliveries.push_front(delivery);
+            sendingResumes = Clock::now() + refusal.RetryWait();
+            return;
+        }
         Report(refusal.what());
         if (refusal.Final()) {
             outbox.Remove(delivery.path);

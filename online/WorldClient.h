@@ -9,7 +9,9 @@
 // timeouts, so a token asked for while a replay is on its way can come too
 // late for its round, which is then unranked. A program that ends while
 // sending leaves the replay in the Outbox; the table answers its second
-// arrival with the first one's verdict.
+// arrival with the first one's verdict. A table that limits the requests of
+// an address (429) gets the rest of the Outbox at the pace its Retry-After
+// names, in the same run; rounds of this run go before those of earlier ones.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -90,6 +92,9 @@ private:
     std::string heldToken;
     std::chrono::steady_clock::time_point heldSince;
     std::deque<Delivery> deliveries;
+    // A table that limits the requests of an address said when to come
+    // back: the deliveries wait until then, tokens and verdicts do not.
+    std::chrono::steady_clock::time_point sendingResumes;
     uint64_t roundsSent = 0;
     std::optional<WorldStanding> lastRound;
     // The last round's replay as the table knows it, until its verdict.

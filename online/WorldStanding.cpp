@@ -1,27 +1,8 @@
 #include "online/WorldStanding.h"
 
-#include <algorithm>
+#include "files/PrintableText.h"
 
 namespace online {
-
-namespace {
-
-bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
-// The first `limit` characters of UTF-8 `text`, the last one "…" when cut.
-std::string FitCharacters(const std::string& text, size_t limit) {
-    if (static_cast<size_t>(std::count_if(text.begin(), text.end(), StartsCharacter)) <= limit) {
-        return text;
-    }
-    // Up to the first byte of the limit-th character, which "…" replaces.
-    size_t cut = 0;
-    for (size_t characters = 0; characters < limit; ++cut) {
-        characters += StartsCharacter(text[cut]) ? 1 : 0;
-    }
-    return text.substr(0, cut - 1) + "…";
-}
-
-}  // namespace
 
 std::string Ordinal(int64_t number) {
     const int64_t lastTwo = number % 100;

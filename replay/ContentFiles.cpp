@@ -1,6 +1,7 @@
 #include "replay/ContentFiles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -102,6 +103,12 @@ std::string RulesDifference(const std::vector<ContentFile>& recorded, const std:
 
 std::string LooksDifference(const std::vector<ContentFile>& recorded, const std::string& programDirectory) {
     return RecordedDifference(recorded, DigestContent(programDirectory), ContentPart::Looks);
+}
+
+std::string DigestText(uint64_t digest) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
 }
 
 }  // namespace replay

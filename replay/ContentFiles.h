@@ -8,6 +8,7 @@
 // pictures and the sounds), which change only what is seen and heard. A
 // replay replays only against the same rules; other looks are worth a
 // warning to the person watching.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,8 @@ std::string RulesDifference(const std::vector<ContentFile>& recorded, const std:
 // missing, or empty when none does. Looks that a round recorded before
 // they were listed are not asked for.
 std::string LooksDifference(const std::vector<ContentFile>& recorded, const std::string& programDirectory);
+
+// A content file's digest as 16 hexadecimal digits.
+std::string DigestText(uint64_t digest);
 
 }  // namespace replay

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/PrintableText.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
 #include "game/GameReset.h"
@@ -12,7 +13,6 @@
 #include "game/TextScreen.h"
 #include "replay/ContentFiles.h"
 #include "replay/GameState.h"
-#include "replay/RecordedText.h"
 #include "replay/ReplayReader.h"
 #include "replay/RoundIdentity.h"
 #include "replay/RoundTimeline.h"

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
+#include "files/PrintableText.h"
 #include "replay/ContentFiles.h"
 #include "replay/Playback.h"
-#include "replay/RecordedText.h"
 #include "replay/ReplayReader.h"
 
 namespace replay {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "files/PrintableText.h"
 #include "replay/FrameTimes.h"
-#include "replay/RecordedText.h"
 
 namespace replay {
 

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "contract/GameBoardContract.h"
+#include "files/PrintableText.h"
 #include "game/GameLoop.h"
-#include "replay/RecordedText.h"
+#include "replay/ContentFiles.h"
 #include "replay/ReplayReader.h"
 #include "replay/RoundIdentity.h"
 

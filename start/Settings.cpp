@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "files/DurableFile.h"
+#include "files/HighscoreName.h"
 #include "files/ItemReader.h"
-#include "game/HighscoreName.h"
 
 namespace {
 

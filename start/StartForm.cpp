@@ -8,7 +8,7 @@
 #include <FL/Fl_BMP_Image.H>
 #include <FL/fl_draw.H>
 
-#include "game/HighscoreName.h"
+#include "files/HighscoreName.h"
 #include "game/Menu.h"
 #include "start/StartPads.h"
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 
 #include "engine/Failure.h"
 #include "support/ChildProcess.h"
+#include "support/CreatedFiles.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +103,60 @@ TEST_F(DurableFileTest, FailsWithThePathWhenNothingCanBeWritten) {
     }));
     fs::permissions(data, fs::perms(0755));
     EXPECT_FALSE(fs::exists(data / "Setting.dat"));
+}
+
+// The bits each temporary file of a save had the moment it was made: the
+// player's key is readable by the player alone from the start, never for a
+// while by everyone until a chmod comes.
+TEST_F(DurableFileTest, MakesEachTemporaryFileWithTheTargetsBitsFromTheStart) {
+    struct Case {
+        const char* what;
+        std::optional<mode_t> existing;
+        mode_t mask;
+        mode_t made;
+        mode_t final;
+    };
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> writers = {
+        {"saved whole", [](const fs::path& path) { Save(path, "new"); }},
+        {"streamed",
+         [](const fs::path& path) {
+             StreamedFile file(path.string());
+             file.Append("new");
+             file.Commit();
+         }},
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a private file", 0600, 022, 0600, 0600},
+             {"a private file under an open umask", 0600, 0, 0600, 0600},
+             {"a file everyone reads", 0644, 022, 0644, 0644},
+             {"a file the umask would narrow", 0644, 077, 0600, 0644},
+             {"a new file", std::nullopt, 022, 0644, 0644},
+         }) {
+        for (const auto& [how, write] : writers) {
+            TemporaryDirectory where;
+            const fs::path target = where.Path() / "Player.key";
+            if (c.existing) {
+                where.Write("Player.key", "old");
+                fs::permissions(target, fs::perms(*c.existing));
+            }
+            const mode_t mask = umask(c.mask);
+            std::vector<CreatedFile> created;
+            {
+                const CreatedFileWatch watch;
+                write(target);
+                created = watch.Created();
+            }
+            umask(mask);
+            std::erase_if(created, [&](const CreatedFile& file) {
+                return file.path.rfind(target.string() + ".new", 0) != 0;
+            });
+            ASSERT_EQ(created.size(), 1u) << c.what << ", " << how;
+            EXPECT_EQ(created[0].mode, c.made)
+                << c.what << ", " << how << ": made as " << std::oct << created[0].mode;
+            EXPECT_EQ(Permissions(target), fs::perms(c.final)) << c.what << ", " << how;
+            EXPECT_EQ(ReadWholeFile(target), "new");
+        }
+    }
 }
 
 }  // namespace

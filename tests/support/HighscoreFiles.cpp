@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/HighscoreName.h"
+#include "files/HighscoreName.h"
 #include "game/HighscoreTable.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,6 @@
 // The 8-bit encoding of highscore names: UTF-8 in the program,
 // Windows-1252 in the file.
-#include "game/HighscoreName.h"
+#include "files/HighscoreName.h"
 
 namespace {
 

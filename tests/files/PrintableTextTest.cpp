@@ -1,16 +1,13 @@
-// Text from a replay file reaches a terminal and JSON readers: names
-// recorded as Windows-1252 come out as UTF-8, and no control character or
-// quote gets through unescaped.
+// Text from a replay file or a world table reaches a terminal and JSON
+// readers: names recorded as Windows-1252 come out as UTF-8, and no
+// control character or quote gets through unescaped.
 #include <gtest/gtest.h>
 
-#include "replay/RecordedText.h"
+#include "files/PrintableText.h"
 
 namespace {
 
-using replay::JsonString;
-using replay::PrintableText;
-
-TEST(RecordedText, NamesBecomeUtf8AndControlsAreDefused) {
+TEST(PrintableText, NamesBecomeUtf8AndControlsAreDefused) {
     struct Case {
         std::string recorded;
         std::string printable;
