@@ -20,7 +20,6 @@ inline constexpr std::chrono::milliseconds HELD_KEY_PASS{5};
 // The longest hold a round records: ten minutes of passes. A key held
 // longer ends the round with the key still down, and the game waits for
 // its release outside the round, as the player sees no difference.
-inline constexpr uint32_t MAX_HELD_KEY_PASSES = 10 * 60 * 1000 / 5;
-static_assert(MAX_HELD_KEY_PASSES * HELD_KEY_PASS == std::chrono::minutes(10));
+inline constexpr uint32_t MAX_HELD_KEY_PASSES = std::chrono::minutes(10) / HELD_KEY_PASS;
 
 }  // namespace platform
